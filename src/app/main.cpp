@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "ui/MainWindow.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    valorin::MainWindow w;
+    w.show();
+    return app.exec();
+}

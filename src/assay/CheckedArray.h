@@ -1,0 +1,77 @@
+#pragma once
+// Fixed-capacity arrays with the record's own index ranges. Every access is
+// checked: an index outside the declared range is the out-of-bounds failure
+// (code 9), never a stray read or write. Nothing here ever allocates.
+#include <array>
+#include <cstddef>
+
+#include "assay/Failure.h"
+
+namespace valorin {
+
+inline void CheckIndex(long long i, long long lo, long long hi)
+{
+    if (i < lo || i > hi)
+        throw Failure(OutOfBounds);
+}
+
+// One index, lo..hi.
+template <class T, int Lo, int Hi>
+class Array1 {
+public:
+    static constexpr int lo = Lo, hi = Hi;
+    T& operator()(long long i) { CheckIndex(i, Lo, Hi); return v_[static_cast<std::size_t>(i - Lo)]; }
+    const T& operator()(long long i) const { CheckIndex(i, Lo, Hi); return v_[static_cast<std::size_t>(i - Lo)]; }
+    void fill(const T& x) { v_.fill(x); }
+    std::array<T, Hi - Lo + 1>& raw() { return v_; }
+    const std::array<T, Hi - Lo + 1>& raw() const { return v_; }
+
+private:
+    std::array<T, Hi - Lo + 1> v_{};
+};
+
+// Two indexes (a: A0..A1, b: B0..B1); the first varies fastest in memory.
+template <class T, int A0, int A1, int B0, int B1>
+class Array2 {
+public:
+    static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1;
+    T& operator()(long long a, long long b) { return v_[at(a, b)]; }
+    const T& operator()(long long a, long long b) const { return v_[at(a, b)]; }
+    void fill(const T& x) { v_.fill(x); }
+
+private:
+    static std::size_t at(long long a, long long b)
+    {
+        CheckIndex(a, A0, A1);
+        CheckIndex(b, B0, B1);
+        return static_cast<std::size_t>((a - A0) + na * (b - B0));
+    }
+    std::array<T, static_cast<std::size_t>(na) * nb> v_{};
+};
+
+// Three indexes; the first varies fastest, then the second, then the third.
+// This is the element order of the .vld response array.
+template <class T, int A0, int A1, int B0, int B1, int C0, int C1>
+class Array3 {
+public:
+    static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1, nc = C1 - C0 + 1;
+    static constexpr std::size_t size = static_cast<std::size_t>(na) * nb * nc;
+    T& operator()(long long a, long long b, long long c) { return v_[at(a, b, c)]; }
+    const T& operator()(long long a, long long b, long long c) const { return v_[at(a, b, c)]; }
+    void fill(const T& x) { v_.fill(x); }
+    // All elements in storage order (for the data file).
+    std::array<T, size>& raw() { return v_; }
+    const std::array<T, size>& raw() const { return v_; }
+
+private:
+    static std::size_t at(long long a, long long b, long long c)
+    {
+        CheckIndex(a, A0, A1);
+        CheckIndex(b, B0, B1);
+        CheckIndex(c, C0, C1);
+        return static_cast<std::size_t>((a - A0) + na * ((b - B0) + static_cast<long long>(nb) * (c - C0)));
+    }
+    std::array<T, size> v_{};
+};
+
+} // namespace valorin

@@ -1,0 +1,242 @@
+#include "assay/NumberText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace valorin {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Significant digits and decimal exponent of |v| rounded to `sig` digits,
+// trailing zeros dropped: 1234.5678 at 7 digits gives {"1234568", 3}.
+struct Decimal {
+    std::string digits;
+    int exponent;
+};
+
+Decimal toDecimal(double v, int sig)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, sig - 1);
+    std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf)); // d.ddddde+XX
+    Decimal d;
+    const auto e = s.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+        if (isDigit(s[i]))
+            d.digits += s[i];
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), d.exponent);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+std::string realText(double v, int sig, double maxMagnitude)
+{
+    if (std::isnan(v) || v == 0.0)
+        return " 0";
+    if (std::isinf(v))
+        v = std::copysign(maxMagnitude, v);
+    std::string out = v < 0 ? "-" : " ";
+    const Decimal d = toDecimal(v, sig);
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exponent >= sig || d.exponent < -4) {
+        out += d.digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(d.digits, 1, std::string::npos);
+        }
+        char e[16];
+        std::snprintf(e, sizeof e, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+        return out + e;
+    }
+    if (d.exponent >= 0) {
+        for (int i = 0; i <= d.exponent; ++i)
+            out += i < n ? d.digits[static_cast<std::size_t>(i)] : '0';
+        if (n > d.exponent + 1) {
+            out += '.';
+            out.append(d.digits, static_cast<std::size_t>(d.exponent + 1), std::string::npos);
+        }
+    } else {
+        out += '.';
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+    }
+    return out;
+}
+
+// Fixed-point text of |v| with `decimals` decimals, exact decimal expansion
+// of the binary value, rounded to nearest.
+std::string fixedDigits(double v, int decimals)
+{
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+    return std::string(buf, res.ptr);
+}
+
+bool allZeroDigits(const std::string& s)
+{
+    for (char c : s)
+        if (isDigit(c) && c != '0')
+            return false;
+    return true;
+}
+
+} // namespace
+
+double ParseNum(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            s += c;
+
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    std::string mantissa;
+    long long intDigits = 0, leadingFracZeros = 0;
+    bool anyDigit = false, nonZeroSeen = false;
+    while (i < s.size() && isDigit(s[i])) {
+        anyDigit = true;
+        if (s[i] != '0' || nonZeroSeen) {
+            nonZeroSeen = true;
+            ++intDigits;
+        }
+        mantissa += s[i++];
+    }
+    if (i < s.size() && s[i] == '.') {
+        mantissa += s[i++];
+        while (i < s.size() && isDigit(s[i])) {
+            anyDigit = true;
+            if (s[i] != '0')
+                nonZeroSeen = true;
+            else if (!nonZeroSeen)
+                ++leadingFracZeros;
+            mantissa += s[i++];
+        }
+    }
+    if (!anyDigit || !nonZeroSeen)
+        return 0.0;
+
+    std::string number = mantissa;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            expNegative = s[j++] == '-';
+        const std::size_t start = j;
+        while (j < s.size() && isDigit(s[j])) {
+            if (exponent < 100000000)
+                exponent = exponent * 10 + (s[j] - '0');
+            ++j;
+        }
+        if (j > start) { // an exponent letter without digits leaves the number as it is
+            if (expNegative)
+                exponent = -exponent;
+            number += 'e';
+            number += std::to_string(exponent);
+        }
+    }
+
+    double v = 0.0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Decimal exponent of the leading digit decides between too large and too small.
+        const long long magnitude = (intDigits > 0 ? intDigits - 1 : -leadingFracZeros - 1) + exponent;
+        v = magnitude > 0 ? DBL_MAX : 0.0;
+    }
+    if (v == 0.0)
+        return 0.0; // never a negative zero
+    return negative ? -v : v;
+}
+
+double ParseWhole(std::string_view text) { return std::floor(ParseNum(text)); }
+
+std::string NumText(const TaggedNum& v)
+{
+    switch (v.kind()) {
+    case NumKind::Unset:
+    case NumKind::Int16:
+    case NumKind::Int32: return NumTextI(static_cast<long long>(v.value()));
+    case NumKind::Float: return NumTextF(static_cast<float>(v.value()));
+    case NumKind::Double: break;
+    }
+    return NumText(v.value());
+}
+
+std::string NumText(double v) { return realText(v, 15, DBL_MAX); }
+std::string NumTextF(float v) { return realText(v, 7, FLT_MAX); }
+
+std::string NumTextI(long long v)
+{
+    std::string digits = std::to_string(v < 0 ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
+    return (v < 0 ? "-" : " ") + digits;
+}
+
+std::string IndexLabel(long long index)
+{
+    const std::string t = NumTextI(index);
+    return t.substr(t.size() - 2);
+}
+
+std::string FmtValue(double v, const DisplaySymbols& sym)
+{
+    const std::string fixed = fixedDigits(v, 3);
+    const auto point = fixed.find('.');
+    const std::string whole = fixed.substr(0, point);
+    std::string frac = fixed.substr(point + 1);
+    while (frac.size() > 1 && frac.back() == '0')
+        frac.pop_back();
+    std::string out = (v < 0 && !allZeroDigits(fixed)) ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            out += sym.grouping;
+        out += whole[i];
+    }
+    return out + sym.decimal + frac;
+}
+
+std::string FmtProb(double v, const DisplaySymbols& sym)
+{
+    std::string fixed = fixedDigits(v, 5);
+    const auto point = fixed.find('.');
+    std::string out = (v < 0 && !allZeroDigits(fixed)) ? "-" : "";
+    return out + fixed.substr(0, point) + sym.decimal + fixed.substr(point + 1);
+}
+
+std::u32string FixText(std::u32string_view text, std::size_t n)
+{
+    std::u32string out(text.substr(0, n));
+    out.resize(n, U' ');
+    return out;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += '\r';
+        out += lines[i];
+    }
+    return out;
+}
+
+float ToStoredFloat(double v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    if (std::fabs(v) >= 0x1.ffffffp127)
+        return v < 0 ? -FLT_MAX : FLT_MAX;
+    return static_cast<float>(v);
+}
+
+} // namespace valorin

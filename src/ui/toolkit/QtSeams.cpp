@@ -1,0 +1,69 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "ui/toolkit/Seams.h"
+
+namespace valorin {
+
+namespace {
+
+// "A|a|B|b" -> "A;;B": the description already names its patterns.
+QString qtFilter(const QString& classic)
+{
+    const QStringList parts = classic.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i];
+    return out.join(QStringLiteral(";;"));
+}
+
+class QtSeams final : public UiSeams {
+public:
+    void Beep() override { QApplication::beep(); }
+
+    void Message(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+                    : icon == MsgIcon::Information ? QMessageBox::Information
+                                                   : QMessageBox::NoIcon);
+        box.exec();
+    }
+
+    QString OpenPath(QWidget* parent, const FileDialogSettings& s) override
+    {
+        QFileDialog dlg(parent);
+        dlg.setObjectName(QStringLiteral("dlgFile"));
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setNameFilter(qtFilter(s.filter));
+        dlg.setDefaultSuffix(s.defaultExt);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+    }
+
+    QString SavePath(QWidget* parent, const FileDialogSettings& s) override
+    {
+        QFileDialog dlg(parent);
+        dlg.setObjectName(QStringLiteral("dlgFile"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setNameFilter(qtFilter(s.filter));
+        dlg.setDefaultSuffix(s.defaultExt); // overwrite confirmation is the save form's default
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+    }
+};
+
+QtSeams qtSeams;
+UiSeams* current = &qtSeams;
+
+} // namespace
+
+UiSeams& Seams() { return *current; }
+void SetSeams(UiSeams* seams) { current = seams ? seams : &qtSeams; }
+
+} // namespace valorin
