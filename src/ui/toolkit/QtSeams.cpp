@@ -27,7 +27,11 @@ public:
     {
         QMessageBox box(parent);
         box.setWindowTitle(title);
-        box.setText(text);
+        // Message lines are joined with carriage returns; the box breaks lines on "\n".
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        box.setText(lines);
         box.setStandardButtons(QMessageBox::Ok);
         box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
                     : icon == MsgIcon::Information ? QMessageBox::Information
