@@ -91,4 +91,45 @@ inline std::int32_t ToInt32(double v)
     return static_cast<std::int32_t>(r);
 }
 
+// One step of a 32-bit running value: r (the double result of one operation
+// on the running value) rounded to a 32-bit float while it fits one. A result
+// too large for a float does not fail: the value continues as a double from
+// then on (`wide` is set and stays set; later results are not rounded again).
+// Only a result beyond the double range fails (code 6).
+inline double Round32(double r, bool& wide)
+{
+    if (!wide) {
+        if (std::fabs(r) < 0x1.ffffffp127)
+            return static_cast<float>(r);
+        wide = true;
+    }
+    return Fin(r);
+}
+
+// A 32-bit running sum of 32-bit values: starts at 0, rounded to a float
+// after every addition, and continuing in double past the float range as
+// Round32 says. The float path adds in float directly: the sum of two floats
+// rounded once is the same as their double sum rounded to a float, and it
+// overflows to infinity exactly when that rounding would.
+struct Sum32 {
+    float f = 0.0f;
+    double w = 0.0;
+    bool wide = false;
+
+    void add(float y)
+    {
+        if (!wide) {
+            const float r = f + y;
+            if (!std::isinf(r)) [[likely]] {
+                f = r;
+                return;
+            }
+            wide = true;
+            w = static_cast<double>(f);
+        }
+        w = Fin(w + static_cast<double>(y));
+    }
+    double value() const { return wide ? w : static_cast<double>(f); }
+};
+
 } // namespace valorin

@@ -1,0 +1,45 @@
+#include "analysis/Validity.h"
+
+#include "analysis/FProb.h"
+#include "assay/Checked.h"
+
+namespace valorin {
+
+namespace {
+
+constexpr double Level = 0.05;
+
+void writeTest(ResultsSink& sink, ValidityTest test, float p, bool fails, const DisplaySymbols& sym)
+{
+    sink.WriteTest(test, p, fails, FmtProb(p, sym));
+}
+
+} // namespace
+
+void RunValidityTests(const AssayData& a, const RunShape& sh, double resDf, ResultsSink& sink,
+                      const DisplaySymbols& sym)
+{
+    const std::int16_t df2 = ToInt16(resDf);
+    const double resVar = a.ResVar.value();
+
+    const float fReg = f32(Div(a.SSReg.value(), resVar));
+    const float pReg = FProb(1, df2, fReg);
+    writeTest(sink, ValidityTest::Regression, pReg, pReg > Level, sym);
+
+    const double smpN = a.SmpN.value();
+    const float fPar = f32(Div(Div(a.SSNonPar.value(), resVar), smpN));
+    const float pPar = FProb(ToInt16(smpN), df2, fPar);
+    writeTest(sink, ValidityTest::NonParallelism, pPar, pPar < Level, sym);
+
+    if (sh.d > 2) {
+        sink.ShowNonLinearity(true);
+        const double df1 = (sh.d - 2) * sh.h;
+        const float fLin = f32(Div(Div(a.SSLin.value(), resVar), df1));
+        const float pLin = FProb(ToInt16(df1), df2, fLin);
+        writeTest(sink, ValidityTest::NonLinearity, pLin, pLin < Level, sym);
+    } else {
+        sink.ShowNonLinearity(false);
+    }
+}
+
+} // namespace valorin

@@ -1,0 +1,26 @@
+#pragma once
+// The three validity tests, each an F test against the residual variance:
+//
+//   test               numerator df     F ratio (32-bit)                        fails when
+//   regression         1                f32(SSReg / ResVar)                     p > 0.05
+//   non-parallelism    SmpN             f32((SSNonPar / ResVar) / SmpN)         p < 0.05
+//   non-linearity      (d - 2) x h      f32((SSLin / ResVar) / ((d - 2) x h))   p < 0.05
+//
+// The denominator df is ResDf for all three; p = FProb(df1, ResDf, F) with
+// both degrees of freedom passed as 16-bit integers. 0.05 is the double
+// constant, compared strictly with the exact value of the 32-bit p. The
+// non-linearity test is made only when d > 2.
+#include "analysis/ResultsSink.h"
+#include "analysis/RunShape.h"
+#include "assay/AssayData.h"
+#include "assay/NumberText.h"
+
+namespace valorin {
+
+// Writes the tests in the order of the table: the non-linearity box is shown
+// (then tested) when d > 2 and hidden otherwise. A failure inside a test
+// leaves the earlier tests written.
+void RunValidityTests(const AssayData& a, const RunShape& sh, double resDf, ResultsSink& sink,
+                      const DisplaySymbols& sym);
+
+} // namespace valorin
