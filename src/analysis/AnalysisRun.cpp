@@ -1,5 +1,7 @@
 #include "analysis/AnalysisRun.h"
 
+#include <cmath>
+
 #include "analysis/Anova.h"
 #include "analysis/Means.h"
 #include "analysis/Potency.h"
@@ -11,8 +13,11 @@
 
 namespace valorin {
 
-void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym)
+void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym, RunDetails* details)
 {
+    RunDetails scratch;
+    RunDetails& det = details ? *details : scratch;
+    det = RunDetails{};
     const RunShape sh = ShapeOf(a);
 
     TransformResponses(a, sh); // 4
@@ -27,16 +32,20 @@ void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym
     BlocksSS(a, sh);     // 8
 
     const double resDf = ResidualDf(sh); // 9
-    ResidualVariance(a, resDf);
+    if (std::fabs(resDf) < 2147483647.0) { // only absurd loaded counts leave the int range
+        det.ResDf = static_cast<int>(resDf);
+        det.resDfKnown = true;
+    }
+    det.ResSS = ResidualVariance(a, resDf);
 
     a.TQuant = TaggedNum::F32(TQuantile(ToInt16(resDf))); // 10
 
     NonParallelismSS(a, sh); // 11
 
-    EstimatePotencies(a, sh); // 12
+    det.Slope = EstimatePotencies(a, sh, &det.slopeKnown); // 12
 
     sink.LayoutGrid(sh.smpN + 1);                // 13
-    RunValidityTests(a, sh, resDf, sink, sym);   // 14
+    RunValidityTests(a, sh, resDf, sink, sym, det); // 14
     for (int s = 1; s <= sh.smpN; ++s)           // 15
         WriteSampleColumn(a, s, sink, sym);
     sink.Show();                                 // 16

@@ -4,6 +4,7 @@
 // editor, captures the parameters, then calls RunAnalysisSteps inside its one
 // catch of valorin::Failure.
 #include "analysis/ResultsSink.h"
+#include "analysis/RunDetails.h"
 #include "assay/AssayData.h"
 #include "assay/NumberText.h"
 
@@ -21,6 +22,8 @@ namespace valorin {
 // A failure ends the run at its step; the record fields and the sink cells
 // written before it stay written. The run allocates nothing on the heap
 // itself (texts short enough for the small-string buffer included).
-void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym);
+// `details`, when given, receives the working values as the run forms them.
+void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym,
+                      RunDetails* details = nullptr);
 
 } // namespace valorin

@@ -91,10 +91,11 @@ double ResidualDf(const RunShape& sh)
     return df;
 }
 
-void ResidualVariance(AssayData& a, double resDf)
+double ResidualVariance(AssayData& a, double resDf)
 {
     const double ss = Sub(Sub(a.SSTot.value(), a.SSTreat.value()), a.SSBlock.value());
     a.ResVar = TaggedNum::F64(Div(ss, resDf));
+    return ss;
 }
 
 void NonParallelismSS(AssayData& a, const RunShape& sh)

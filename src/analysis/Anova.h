@@ -30,8 +30,8 @@ void BlocksSS(AssayData& a, const RunShape& sh);
 double ResidualDf(const RunShape& sh);
 
 // ResVar = ((SSTot - SSTreat) - SSBlock) / ResDf. ResDf = 0 is code 6 when
-// the residual sum of squares is exactly 0, else code 11.
-void ResidualVariance(AssayData& a, double resDf);
+// the residual sum of squares is exactly 0, else code 11. Returns that sum.
+double ResidualVariance(AssayData& a, double resDf);
 
 // SSNonPar = (((U x 12) x n) / (d^3 - d)) - SSReg, U the double sum of
 // LinContr(s)^2; then, only when d > 2, SSLin = ((SSTreat - SSPrep) - SSReg)

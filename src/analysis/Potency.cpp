@@ -14,10 +14,12 @@ float CommonSlope(double L, double logStep, const RunShape& sh)
     return f32(v);
 }
 
-void EstimatePotencies(AssayData& a, const RunShape& sh)
+float EstimatePotencies(AssayData& a, const RunShape& sh, bool* slopeFormed)
 {
     const double logStep = Log(a.DilFactor.value());
     const float slope = CommonSlope(CommonContrast(a, sh), logStep, sh);
+    if (slopeFormed)
+        *slopeFormed = true;
 
     for (int s = 1; s <= sh.smpN; ++s) {
         const double diff = Sub(a.PrepMean(s), a.PrepMean(0));
@@ -38,6 +40,7 @@ void EstimatePotencies(AssayData& a, const RunShape& sh)
         const double inner = Mul(Add(Mul(var, 2), Mul(Mul(m, m), cf)), std::fabs(Sub(cf, 1)));
         a.HalfWidth(s) = f32(Sqrt(inner));
     }
+    return slope;
 }
 
 void WriteSampleColumn(const AssayData& a, int s, ResultsSink& sink, const DisplaySymbols& sym)

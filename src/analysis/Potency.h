@@ -18,7 +18,8 @@ float CommonSlope(double L, double logStep, const RunShape& sh);
 // SSReg / (SSReg - TQuant^2 x ResVar); then per sample q = f32(PrepDiff(s) /
 // LogPot(s)), VarTerm(s) = ((SSReg / q^2) / d) / n and HalfWidth(s) =
 // f32(sqrt((VarTerm(s) x 2 + LogPot(s)^2 x CFactor) x |CFactor - 1|)).
-void EstimatePotencies(AssayData& a, const RunShape& sh);
+// Returns the slope; *slopeFormed is set once it is formed.
+float EstimatePotencies(AssayData& a, const RunShape& sh, bool* slopeFormed = nullptr);
 
 // Sample s's column: WtRatio = f32(SmpWeight(0) / SmpWeight(s)) first, then
 // the header "Sample" + NumText(s) in row 0 and each figure, formed in double

@@ -11,6 +11,7 @@
 // constant, compared strictly with the exact value of the 32-bit p. The
 // non-linearity test is made only when d > 2.
 #include "analysis/ResultsSink.h"
+#include "analysis/RunDetails.h"
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 #include "assay/NumberText.h"
@@ -19,8 +20,9 @@ namespace valorin {
 
 // Writes the tests in the order of the table: the non-linearity box is shown
 // (then tested) when d > 2 and hidden otherwise. A failure inside a test
-// leaves the earlier tests written.
+// leaves the earlier tests written. Each test's degrees of freedom and F
+// ratio go to `det` as soon as the ratio is formed.
 void RunValidityTests(const AssayData& a, const RunShape& sh, double resDf, ResultsSink& sink,
-                      const DisplaySymbols& sym);
+                      const DisplaySymbols& sym, RunDetails& det);
 
 } // namespace valorin
