@@ -87,7 +87,13 @@ void Grid::moveTo(int row, int col, bool userMove)
     row_ = std::clamp(row, 0, Rows() - 1);
     col_ = std::clamp(col, 0, Cols() - 1);
     showCurrent();
-    if (userMove && row_ > 0 && col_ > 0)
+    if (userMove)
+        ShowCurrentCell();
+}
+
+void Grid::ShowCurrentCell()
+{
+    if (row_ > 0 && col_ > 0)
         scrollTo(model()->index(row_ - 1, col_ - 1));
 }
 

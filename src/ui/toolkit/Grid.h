@@ -56,6 +56,8 @@ public:
 
     // Gives the grid the keyboard focus (gotFocus follows).
     void SetFocus();
+    // Scrolls the current cell into view (scrolled follows when it moves).
+    void ShowCurrentCell();
 
     // The current cell's rectangle in the grid's own pixels.
     QRect CellRect() const;
