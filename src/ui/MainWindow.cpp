@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "assay/NumberText.h"
 #include "ui/toolkit/Twips.h"
@@ -57,6 +58,38 @@ QString toBox(const std::u32string& stored)
     return s;
 }
 
+// Does a caption fit its control as the layout sizes it?
+bool captionFits(const QWidget* w)
+{
+    if (const auto* r = qobject_cast<const QRadioButton*>(w)) {
+        const QStyle* s = r->style();
+        return r->fontMetrics().horizontalAdvance(r->text()) + s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, r)
+                   + s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, r)
+               <= r->width();
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->heightForWidth(l->width()) <= l->height();
+    return true;
+}
+
+// The layout was drawn for a narrow system font: a caption wider than its
+// control here is set narrower, then smaller, until it fits (the control
+// keeps its size).
+void fitCaption(QWidget* w)
+{
+    QFont f = w->font();
+    for (int stretch : {int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+        if (captionFits(w))
+            return;
+        f.setStretch(stretch);
+        w->setFont(f);
+    }
+    for (int px = QFontInfo(f).pixelSize() - 1; !captionFits(w) && px >= 9; --px) {
+        f.setPixelSize(px);
+        w->setFont(f);
+    }
+}
+
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
 void setText(QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); }
 
@@ -69,6 +102,10 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("Frm_Main"));
     setWindowTitle(QStringLiteral("Valorin"));
     setWindowIcon(QIcon(QStringLiteral(":/valorin.svg")));
+
+    QFont small = font();
+    small.setPointSize(8); // the size the layout was drawn for
+    setFont(small);
 
     buildControls();
     buildMenus();
@@ -132,6 +169,9 @@ void MainWindow::buildControls()
     Cmd_Save = place<QPushButton>(client, "Cmd_Save", QStringLiteral("Save Data"), 8640, 1080, 1215, 615);
     Cmd_Load = place<QPushButton>(client, "Cmd_Load", QStringLiteral("Load Data"), 8640, 1920, 1215, 615);
     Cmd_Ana = place<QPushButton>(client, "Cmd_Ana", QStringLiteral("Analyze"), 8640, 2760, 1215, 615);
+
+    for (QWidget* w : client->findChildren<QWidget*>())
+        fitCaption(w);
 
     for (QRadioButton* o : {optTyp1, OptTyp2})
         connect(o, &QAbstractButton::clicked, this, &MainWindow::onClickTyp);
