@@ -1,0 +1,246 @@
+// valorin-analyze: the stored examples and made-up files through the same
+// road as the desktop program ("Load Data", then "Analyze"), in both outputs.
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "assay/ParamForm.h"
+#include "cli/FileReport.h"
+#include "datafile/VldFile.h"
+
+using namespace valorin;
+
+namespace {
+
+const QString Examples = QStringLiteral(VALORIN_SOURCE_DIR "/examples/");
+const QString Tool = QStringLiteral(VALORIN_BINARY_DIR "/valorin-analyze");
+
+struct Run {
+    int status;
+    QByteArray out, err;
+};
+
+Run runTool(const QStringList& args)
+{
+    QProcess p;
+    p.start(Tool, args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, {}};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// The worked example's assay with some changes, captured and saved as the
+// desktop program would.
+QString writeAssay(const QTemporaryDir& dir, const QString& name, const ParamForm& form,
+                   const std::function<void(AssayData&)>& responses,
+                   const std::function<void(AssayData&)>& afterCapture = {})
+{
+    auto a = std::make_unique<AssayData>();
+    StartAssay(*a);
+    responses(*a);
+    CaptureParams(form, *a);
+    if (afterCapture)
+        afterCapture(*a);
+    const QString path = dir.filePath(name);
+    const VldResult r = WriteVldFile(path.toStdString(), *a);
+    if (!r)
+        qFatal("%s", r.reason.c_str());
+    return path;
+}
+
+// Responses by preparation, then dilution, then replica.
+void fill(AssayData& a, const std::vector<std::vector<std::vector<float>>>& v)
+{
+    for (std::size_t p = 0; p < v.size(); ++p)
+        for (std::size_t d = 0; d < v[p].size(); ++d)
+            for (std::size_t r = 0; r < v[p][d].size(); ++r)
+                a.RawDat(static_cast<long long>(p), static_cast<long long>(r + 1), static_cast<long long>(d + 1)) = v[p][d][r];
+}
+
+const std::vector<std::vector<std::vector<float>>> Worked = {
+    {{12, 13}, {18, 19}, {25, 24}},
+    {{14, 15}, {21, 20}, {27, 28}},
+};
+
+QString cellText(const FileReport& r, int col, int row)
+{
+    const auto& c = r.window.cells.at(static_cast<std::size_t>(col - 1))[static_cast<std::size_t>(row)];
+    return c ? QString::fromStdString(c->text) : QString();
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExampleAsTheWindowShowsIt();
+    void examplesThroughTheTool();
+    void jsonOfTheWorkedExample();
+    void failureKeepsWhatWasWritten();
+    void restoreRoundTripChangesNumbers();
+    void unreadableAndUsage();
+};
+
+void TestCli::workedExampleAsTheWindowShowsIt()
+{
+    const FileReport r = AnalyzeFile((Examples + "worked-example.vld").toStdString());
+    QCOMPARE(int(r.outcome), int(Outcome::Results));
+    QCOMPARE(r.window.cols, 2);
+    const QStringList expected = {"Sample 1", "1.295", "129.534", "1.158", "1.456", "12.1"};
+    for (int row = 0; row <= 5; ++row)
+        QCOMPARE(cellText(r, 1, row), expected[row]);
+    QCOMPARE(QString::fromStdString(r.window.tests[0]->text), QString("0.00000"));
+    QCOMPARE(QString::fromStdString(r.window.tests[1]->text), QString("0.35592"));
+    QCOMPARE(QString::fromStdString(r.window.tests[2]->text), QString("0.72904"));
+    QVERIFY(!r.window.tests[0]->fails && !r.window.tests[1]->fails && !r.window.tests[2]->fails);
+    QCOMPARE(r.details.ResDf, 6);
+}
+
+void TestCli::examplesThroughTheTool()
+{
+    const QStringList files = {Examples + "worked-example.vld", Examples + "randomised-blocks.vld",
+                               Examples + "latin-square.vld", Examples + "angular-transformation.vld"};
+    const Run run = runTool(files);
+    QCOMPARE(run.status, 0);
+    const QString out = QString::fromUtf8(run.out);
+    for (const QString& f : files)
+        QVERIFY2(out.contains(f), qPrintable(f));
+    // The worked example's row of figures and the texts of its tests.
+    QVERIFY(out.contains(QRegularExpression("Sample 1\\s+1\\.295\\s+129\\.534\\s+1\\.158\\s+1\\.456\\s+12\\.1")));
+    QVERIFY(out.contains(QRegularExpression("Non-parallelism \\(p>0\\.05\\)\\s+0\\.35592\\s+PASS")));
+    // The analysis of variance in full precision: residual 6 df with sum of squares 3.
+    QVERIFY(out.contains(QRegularExpression("Residual\\s+6\\s+3\\s+0\\.5")));
+    // The Latin square has rows and columns, the blocks assay blocks.
+    QVERIFY(out.contains("Rows and columns"));
+    QVERIFY(out.contains(QRegularExpression("Blocks\\s+3\\s")));
+}
+
+void TestCli::jsonOfTheWorkedExample()
+{
+    const Run run = runTool({"--json", Examples + "worked-example.vld", Examples + "latin-square.vld"});
+    QCOMPARE(run.status, 0);
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(run.out, &err);
+    QVERIFY2(err.error == QJsonParseError::NoError, qPrintable(err.errorString()));
+    const QJsonArray files = doc.array();
+    QCOMPARE(files.size(), 2);
+    const QJsonObject w = files[0].toObject();
+    QCOMPARE(w["outcome"].toString(), QString("results"));
+    const QJsonObject reg = w["tests"].toObject()["nonparallelism"].toObject();
+    QCOMPARE(reg["text"].toString(), QString("0.35592"));
+    QCOMPARE(reg["fails"].toBool(), false);
+    // The probability as its 32-bit value: printed with 9 digits it reads back exactly.
+    const float p = static_cast<float>(reg["p"].toDouble());
+    QCOMPARE(QString::number(p, 'f', 5), QString("0.35592"));
+    const QJsonObject s1 = w["samples"].toArray()[0].toObject();
+    QCOMPARE(s1["header"].toString(), QString("Sample 1"));
+    QCOMPARE(s1["potency"].toObject()["text"].toString(), QString("1.295"));
+    QCOMPARE(QString::number(s1["potency"].toObject()["value"].toDouble(), 'f', 6), QString("1.295342"));
+    const QJsonObject anova = w["anova"].toObject();
+    QCOMPARE(anova["df"].toObject()["residual"].toInt(), 6);
+    QCOMPARE(anova["ResVar"].toDouble(), 0.5);
+    QCOMPARE(QString::number(anova["TQuant"].toDouble(), 'f', 6), QString("2.446912"));
+    QCOMPARE(QString::number(anova["Slope"].toDouble(), 'f', 6), QString("9.016842"));
+    QCOMPARE(QString::number(anova["per_sample"].toArray()[0].toObject()["LogPot"].toDouble(), 'f', 7), QString("0.2587751"));
+    QVERIFY(anova["df"].toObject()["blocks"].isNull());
+    QCOMPARE(files[1].toObject()["anova"].toObject()["df"].toObject()["blocks"].toInt(), 6); // rows + columns of a 4 x 4 square
+}
+
+void TestCli::failureKeepsWhatWasWritten()
+{
+    QTemporaryDir dir;
+    // Exactly parallel samples, an even number of them: the non-parallelism test
+    // divides by zero after the regression test was written.
+    ParamForm two;
+    two.TxtSmpN = "2";
+    const QString parallel = writeAssay(dir, "parallel.vld", two, [](AssayData& a) {
+        fill(a, {{{9, 11}, {19, 21}, {29, 31}}, {{14, 16}, {24, 26}, {34, 36}}, {{4, 6}, {14, 16}, {24, 26}}});
+    });
+    FileReport r = AnalyzeFile(parallel.toStdString());
+    QCOMPARE(int(r.outcome), int(Outcome::Failure));
+    QCOMPARE(r.failureCode, 11);
+    QVERIFY(r.window.tests[0].has_value());
+    QVERIFY(!r.window.tests[1].has_value());
+    QVERIFY(!r.window.shown);
+
+    // A weight of 0 for sample 2 of 3: column 1 written, columns 2 and 3 never.
+    ParamForm three;
+    three.TxtSmpN = "3";
+    const QString weightless = writeAssay(dir, "weight0.vld", three, [](AssayData& a) {
+        fill(a, {Worked[0], Worked[1], {{13, 14}, {20, 20}, {26, 27}}, {{15, 15}, {22, 21}, {28, 29}}});
+        a.SmpWeight(2) = 0;
+    });
+    r = AnalyzeFile(weightless.toStdString());
+    QCOMPARE(r.failureCode, 11);
+    QCOMPARE(cellText(r, 1, 0), QString("Sample 1"));
+    QVERIFY(!cellText(r, 1, 5).isEmpty());
+    QVERIFY(cellText(r, 2, 0).isEmpty() && cellText(r, 3, 0).isEmpty());
+
+    const Run run = runTool({"--json", weightless, Examples + "worked-example.vld"});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains("error 11"));
+    const QJsonArray files = QJsonDocument::fromJson(run.out).array();
+    const QJsonObject f = files[0].toObject();
+    QCOMPARE(f["outcome"].toString(), QString("failure"));
+    QCOMPARE(f["failure_code"].toInt(), 11);
+    const QJsonArray samples = f["samples"].toArray();
+    QCOMPARE(samples.size(), 3);
+    QCOMPARE(samples[0].toObject()["percent_of_standard"].toObject()["text"].toString(), cellText(r, 1, 2));
+    QVERIFY(samples[1].toObject()["header"].isNull());
+    QCOMPARE(files[1].toObject()["outcome"].toString(), QString("results"));
+
+    // One dilution: 0/0 in the regression sum of squares, before the window is touched.
+    ParamForm one;
+    one.TxtDilN = "1";
+    const QString single = writeAssay(dir, "onedil.vld", one, [](AssayData& a) { fill(a, Worked); });
+    r = AnalyzeFile(single.toStdString());
+    QCOMPARE(r.failureCode, 6);
+    QCOMPARE(r.window.cols, 0);
+    QVERIFY(!r.window.tests[0].has_value());
+}
+
+void TestCli::restoreRoundTripChangesNumbers()
+{
+    QTemporaryDir dir;
+    // A dilution factor with more than 15 significant digits comes back through
+    // its box as 2; a linearisation code out of range leaves "None" selected.
+    const QString path = writeAssay(dir, "roundtrip.vld", ParamForm{}, [](AssayData& a) { fill(a, Worked); },
+                                    [](AssayData& a) {
+                                        a.DilFactor = TaggedNum::F64(2.0000000000000004);
+                                        a.LinMode = 5;
+                                        a.AssayDes = TaggedNum::I16(9);
+                                    });
+    const FileReport r = AnalyzeFile(path.toStdString());
+    QCOMPARE(int(r.outcome), int(Outcome::Results));
+    QCOMPARE(r.data->DilFactor.value(), 2.0);
+    QCOMPARE(r.data->LinMode, std::int16_t(1));
+    QVERIFY(r.data->AssayDes.same(TaggedNum::I16(1)));
+    QCOMPARE(cellText(r, 1, 1), QString("1.295"));
+}
+
+void TestCli::unreadableAndUsage()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.vld");
+    Run run = runTool({missing, Examples + "worked-example.vld"});
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.err.contains("missing.vld"));
+    QVERIFY(run.out.contains("1.295")); // the readable file is still reported
+
+    run = runTool({"--json", dir.path()});
+    QCOMPARE(run.status, 2);
+    const QJsonObject f = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    QCOMPARE(f["outcome"].toString(), QString("unreadable"));
+    QVERIFY(!f["reason"].toString().isEmpty());
+
+    QCOMPARE(runTool({}).status, 2);
+    QCOMPARE(runTool({"--bogus", Examples + "worked-example.vld"}).status, 2);
+}
+
+QTEST_APPLESS_MAIN(TestCli)
+#include "tst_cli.moc"
