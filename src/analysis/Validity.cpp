@@ -7,8 +7,6 @@ namespace valorin {
 
 namespace {
 
-constexpr double Level = 0.05;
-
 void writeTest(ResultsSink& sink, ValidityTest test, float p, bool fails, const DisplaySymbols& sym)
 {
     sink.WriteTest(test, p, fails, FmtProb(p, sym));
@@ -30,14 +28,14 @@ void RunValidityTests(const AssayData& a, const RunShape& sh, double resDf, Resu
     const float fReg = f32(Div(a.SSReg.value(), resVar));
     noteRatio(det, ValidityTest::Regression, 1, fReg);
     const float pReg = FProb(1, df2, fReg);
-    writeTest(sink, ValidityTest::Regression, pReg, pReg > Level, sym);
+    writeTest(sink, ValidityTest::Regression, pReg, RegressionFails(pReg), sym);
 
     const double smpN = a.SmpN.value();
     const float fPar = f32(Div(Div(a.SSNonPar.value(), resVar), smpN));
     const std::int16_t dfPar = ToInt16(smpN);
     noteRatio(det, ValidityTest::NonParallelism, dfPar, fPar);
     const float pPar = FProb(dfPar, df2, fPar);
-    writeTest(sink, ValidityTest::NonParallelism, pPar, pPar < Level, sym);
+    writeTest(sink, ValidityTest::NonParallelism, pPar, DepartureFails(pPar), sym);
 
     if (sh.d > 2) {
         sink.ShowNonLinearity(true);
@@ -46,7 +44,7 @@ void RunValidityTests(const AssayData& a, const RunShape& sh, double resDf, Resu
         const std::int16_t dfLin = ToInt16(df1);
         noteRatio(det, ValidityTest::NonLinearity, dfLin, fLin);
         const float pLin = FProb(dfLin, df2, fLin);
-        writeTest(sink, ValidityTest::NonLinearity, pLin, pLin < Level, sym);
+        writeTest(sink, ValidityTest::NonLinearity, pLin, DepartureFails(pLin), sym);
     } else {
         sink.ShowNonLinearity(false);
     }

@@ -18,6 +18,12 @@
 
 namespace valorin {
 
+// The pass/fail rules: p as its exact double value against the double 0.05,
+// strictly. The regression test fails above it, the two departure tests
+// (non-parallelism, non-linearity) below it.
+inline bool RegressionFails(float p) { return static_cast<double>(p) > 0.05; }
+inline bool DepartureFails(float p) { return static_cast<double>(p) < 0.05; }
+
 // Writes the tests in the order of the table: the non-linearity box is shown
 // (then tested) when d > 2 and hidden otherwise. A failure inside a test
 // leaves the earlier tests written. Each test's degrees of freedom and F
