@@ -64,6 +64,8 @@ public slots:
     // Ends the program at once: the other windows go without a close event
     // (so the editor commits nothing) and nothing is saved or asked.
     void EndProgram();
+    // Closes the results window if it is open (it is destroyed on close).
+    void closeResults();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,11 +1,54 @@
+#include <QLocale>
+
+#include "analysis/AnalysisRun.h"
+#include "assay/Failure.h"
+#include "assay/NumberText.h"
 #include "ui/MainWindow.h"
+#include "ui/RawDataEditor.h"
+#include "ui/ResultsWindow.h"
 
 namespace valorin {
 
-// "Analyze" / "&Analyze".
+namespace {
+
+// The user's regional symbols for the display patterns.
+DisplaySymbols regionalSymbols()
+{
+    const QLocale loc;
+    return DisplaySymbols{loc.decimalPoint().toStdString(), loc.groupSeparator().toStdString()};
+}
+
+} // namespace
+
+// "Analyze" / "&Analyze": close the editor (its page is committed), capture
+// the parameters, run the analysis into the results window. Any failure on
+// the way ends the run with the one message; nothing is undone, and the
+// results window keeps what was written before the failure.
 void MainWindow::RunAnalysis()
 {
-    // Not built yet: the analysis run and the results window come later.
+    try {
+        if (rawEditor_)
+            rawEditor_->close(); // commits the page on show
+        CaptureParams(readForm(), data());
+        if (!resOut_ || resOut_->Closed()) {
+            resOut_ = new ResultsWindow;
+            // Not owned by this window, but it goes with it.
+            ResultsWindow* w = resOut_;
+            connect(this, &QObject::destroyed, w, [w] { delete w; });
+        }
+        RunAnalysisSteps(data(), *resOut_, regionalSymbols());
+    } catch (const Failure& f) {
+        Seams().Beep();
+        Seams().Message(this, QStringLiteral("Error ") + QString::fromStdString(NumTextI(f.code)),
+                        QStringLiteral("Nonsense Data"), MsgIcon::None);
+    }
+}
+
+void MainWindow::closeResults()
+{
+    if (resOut_)
+        resOut_->close(); // destroyed once control is back in the event loop
+    resOut_ = nullptr;
 }
 
 } // namespace valorin

@@ -1,5 +1,6 @@
 #include "ui/ResultsWindow.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,12 @@ void ResultsWindow::WriteCell(int col, int row, double, const std::string& text)
 void ResultsWindow::Show()
 {
     show();
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* e)
+{
+    closed_ = true;
+    e->accept();
 }
 
 } // namespace valorin

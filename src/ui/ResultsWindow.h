@@ -28,6 +28,13 @@ public:
     void WriteCell(int col, int row, double value, const std::string& text) override;
     void Show() override;
 
+    // True once the window was closed: it is then on its way to destruction
+    // and a run must create a new one.
+    bool Closed() const { return closed_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     QLineEdit* box(ValidityTest test) const;
 
@@ -42,6 +49,7 @@ private:
     Grid* TabResOut = nullptr;
     // The boxes' text colour as created: the system's window-text colour.
     QColor normalText_;
+    bool closed_ = false;
 };
 
 } // namespace valorin
