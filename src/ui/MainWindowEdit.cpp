@@ -1,11 +1,14 @@
 #include "ui/MainWindow.h"
+#include "ui/RawDataEditor.h"
 
 namespace valorin {
 
-// "Edit Data" / "&Edit".
+// "Edit Data" / "&Edit": close the results window, capture the layout, open
+// the editor on the standard's page.
 void MainWindow::EditRawData()
 {
-    // Not built yet: opening the raw-data editor comes with the editor.
+    closeResults();
+    valorin::EditRawData(rawEditor_, readForm(), data(), this);
 }
 
 } // namespace valorin

@@ -1,17 +1,56 @@
+#include <QFile>
+
+#include "assay/NumberText.h"
+#include "datafile/VldFile.h"
 #include "ui/MainWindow.h"
+#include "ui/RawDataEditor.h"
 
 namespace valorin {
 
-// "Load Data" / "&Open".
+namespace {
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+// "Load Data" / "&Open": close the results window and the editor (its page
+// is committed), ask for a file, read it into the record (all of it or,
+// when it is refused, nothing), write the count boxes, restore the rest.
 void MainWindow::LoadAssayFile()
 {
-    // Not built yet: reading a .vld file comes with the data file.
+    closeResults();
+    if (rawEditor_)
+        rawEditor_->close(); // commits the page on show
+    FileName = Seams().OpenPath(this, dlgFile);
+    if (FileName.isEmpty())
+        return;
+    const VldResult read = ReadVldFile(localPath(FileName), data());
+    if (!read) {
+        Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
+        return;
+    }
+    ParamForm form = readForm();
+    form.TxtSmpN = NumText(data().SmpN);
+    form.TxtRepN = NumText(data().RepN);
+    form.TxtDilN = NumText(data().DilN);
+    RestoreParams(data(), form);
+    applyForm(form);
 }
 
-// "Save Data" / "&Save...".
+// "Save Data" / "&Save...": close the editor (its page is committed),
+// capture the parameters, ask for a file, write it. A failed write leaves
+// the old file as it was and says why.
 void MainWindow::SaveAssayFile()
 {
-    // Not built yet: writing a .vld file comes with the data file.
+    if (rawEditor_)
+        rawEditor_->close(); // commits the page on show
+    CaptureParams(readForm(), data());
+    FileName = Seams().SavePath(this, dlgFile);
+    if (FileName.isEmpty())
+        return;
+    const VldResult written = WriteVldFile(localPath(FileName), data());
+    if (!written)
+        Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason), MsgIcon::Warning);
 }
 
 } // namespace valorin
