@@ -71,7 +71,9 @@ bool ReadAll(int fd, std::vector<std::uint8_t>& out, std::size_t limit)
     }
 }
 
-// A name for the temporary file beside the target: ".<name>.<random>.tmp".
+// A name for the temporary file beside the target: ".<name>.<random>.tmp",
+// the name cut short enough that the whole stays within the 255 bytes a
+// file name may have.
 std::string TempName(const std::string& dir, const std::string& base)
 {
     static std::mt19937_64 gen{std::random_device{}()};
@@ -80,7 +82,7 @@ std::string TempName(const std::string& dir, const std::string& base)
     std::string tag;
     for (int i = 0; i < 12; ++i, r >>= 4)
         tag += hex[r & 15];
-    return dir + "/." + base + "." + tag + ".tmp";
+    return dir + "/." + base.substr(0, 200) + "." + tag + ".tmp";
 }
 
 // The target a save must replace: a symbolic link is followed to its file.
@@ -141,22 +143,20 @@ VldResult WriteVldFile(const std::string& path, const AssayData& a, const VldSav
     // The old file's bytes, kept under the new fields; its permission bits.
     std::vector<std::uint8_t> image;
     bool exists = false;
-    mode_t mode = 0;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
             return fail("it is a folder");
-        if (!S_ISREG(st.st_mode))
+        if (!S_ISREG(old.st_mode))
             return fail("it is not a regular file");
         exists = true;
-        mode = st.st_mode & 07777;
         // A write-protected file stays protected, even though the folder
         // would let us replace it.
         Fd w(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
         if (w.fd < 0)
             return fail(ErrnoText(errno));
-        Fd old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
-        if (old.fd < 0 || !ReadAll(old.fd, image, 0))
+        Fd r(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+        if (r.fd < 0 || !ReadAll(r.fd, image, 0))
             return fail("the existing file cannot be read to keep its contents: " + ErrnoText(errno));
     } else if (errno != ENOENT) {
         return fail(ErrnoText(errno));
@@ -184,13 +184,15 @@ VldResult WriteVldFile(const std::string& path, const AssayData& a, const VldSav
         if (out.fd >= 0)
             out.closeNow();
         ::unlink(tmp.c_str());
-        return fail(why + ": " + ErrnoText(err) + "; the file on disk was not changed");
+        return fail(why + ": " + ErrnoText(err) + "; nothing on disk was changed");
     };
 
-    // The old file's permission bits. Best effort: a file system that keeps
-    // no modes refuses, and the save goes on.
-    if (exists)
-        (void)::fchmod(out.fd, mode);
+    // The old file's owner and permission bits. Best effort: only root may
+    // give a file away, some file systems keep no modes; the save goes on.
+    if (exists) {
+        (void)::fchown(out.fd, old.st_uid, old.st_gid);
+        (void)::fchmod(out.fd, old.st_mode & 07777);
+    }
 
     const std::uint8_t* p = image.data();
     std::size_t left = image.size();

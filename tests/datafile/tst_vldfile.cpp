@@ -87,6 +87,8 @@ private slots:
     void readOnlyFolder();
     void writeProtectedFile();
     void symbolicLinkIsFollowed();
+    void longFileName();
+    void ownerKept();
 };
 
 // A new file is exactly the layout's 132071 bytes, and loads back bit for bit.
@@ -244,7 +246,7 @@ void TestVldFile::writeFailureKeepsOriginal()
     const VldResult r = WriteVldFile(S(path), next, opt);
     QVERIFY(!r.ok);
     QCOMPARE(calls, goodCalls + 1);
-    const QString expected = QString("Cannot save \"%1\": writing failed: %2; the file on disk was not changed")
+    const QString expected = QString("Cannot save \"%1\": writing failed: %2; nothing on disk was changed")
                                  .arg(path, strerror(err == 0 ? EIO : err));
     QCOMPARE(QString::fromStdString(r.reason), expected);
     QCOMPARE(ReadBytes(path), old);
@@ -345,6 +347,39 @@ void TestVldFile::symbolicLinkIsFollowed()
     QVERIFY(ReadVldFile(S(real), back));
     QVERIFY(test::StoredDiff(back, a).empty());
     QCOMPARE(Entries(dir.filePath("real")), QStringList{"data.vld"});
+}
+
+// The temporary file's name stays within the file-name limit even when the
+// target's name nearly fills it.
+void TestVldFile::longFileName()
+{
+    QTemporaryDir dir;
+    const QString name = QString(250, 'a') + ".vld";
+    AssayData a;
+    test::FillDistinct(a, 2);
+    for (int i = 0; i < 2; ++i) { // a new file, then over it
+        const VldResult r = WriteVldFile(S(dir.filePath(name)), a);
+        QVERIFY2(r.ok, r.reason.c_str());
+    }
+    QCOMPARE(Entries(dir.path()), QStringList{name});
+}
+
+// A file replaced by a save keeps its owner.
+void TestVldFile::ownerKept()
+{
+    if (!Root())
+        QSKIP("only root can make a file that belongs to someone else");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theirs.vld");
+    WriteBytes(path, OldFile(Size, 1));
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    AssayData a;
+    test::FillDistinct(a, 2);
+    QVERIFY(WriteVldFile(S(path), a));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
 }
 
 QTEST_APPLESS_MAIN(TestVldFile)
