@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
+#include <bit>
 #include <memory>
 
 #include "support/FakeSeams.h"
 #include "ui/MainWindow.h"
+#include "ui/RawDataEditor.h"
 #include "ui/ResultsWindow.h"
+#include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/Grid.h"
+#include "ui/toolkit/SpinButton.h"
 
 using namespace valorin;
 
@@ -96,6 +101,48 @@ class TestAnalyze : public QObject {
         seams->beeps = 0;
         seams->messages.clear();
     }
+    // The editor as "Edit Data" opened it.
+    RawDataEditor* editor()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<RawDataEditor*>(w); e && e->isVisible())
+                return e;
+        return nullptr;
+    }
+    // Types a page the way a user does: a click on the first cell, then the
+    // responses, each closed by the arrow that leads to the next cell (along
+    // a row, then down and back along the next), the last by Enter.
+    void typePage(RawDataEditor* ed, const Page& page)
+    {
+        Grid* g = ed->grid();
+        CellEditor* edt = ed->cellEditor();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        const int dils = int(page.size()), reps = int(page[0].size());
+        for (int j = 0; j < dils; ++j)
+            for (int k = 0; k < reps; ++k) {
+                const bool forward = j % 2 == 0;
+                const int r = forward ? k : reps - 1 - k;
+                const QString text = QString::number(page[j][r]);
+                if (edt->isVisible()) {
+                    QTest::keyClicks(edt, text);
+                } else { // the first character on the grid opens the editor
+                    QTest::keyClick(g, text.at(0).toLatin1());
+                    QTest::keyClicks(edt, text.mid(1));
+                }
+                const Qt::Key next = k < reps - 1 ? (forward ? Qt::Key_Right : Qt::Key_Left)
+                                     : j < dils - 1 ? Qt::Key_Down
+                                                    : Qt::Key_Return;
+                QTest::keyClick(edt, next);
+            }
+    }
+    void typeWeight(RawDataEditor* ed, const QString& text)
+    {
+        QLineEdit* box = ed->weightBox();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
     // The worked example in the record, parameters as the window starts.
     void putWorkedExample()
     {
@@ -163,6 +210,57 @@ private slots:
         }
         // The parameters were captured into the record.
         QCOMPARE(mw->data().DilN.toInt(), 3);
+    }
+
+    // The worked example typed through the editor, the sample's page left
+    // open: Ctrl+A commits it, closes the editor and shows the figures.
+    // Doubling the standard's weight doubles potency and limits only.
+    void typedWorkedExample_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("stdWeight");
+        QTest::addColumn<QStringList>("figures");
+        QTest::addColumn<QString>("nonPar");
+        QTest::newRow("point") << QLocale::c() << "1" << QStringList{"1.295", "129.534", "1.158", "1.456", "12.1"}
+                               << "0.35592";
+        QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "1"
+                               << QStringList{"1,295", "129,534", "1,158", "1,456", "12,1"} << "0,35592";
+        QTest::newRow("standard weighs 2")
+            << QLocale::c() << "2" << QStringList{"2.591", "259.068", "2.317", "2.911", "12.1"} << "0.35592";
+    }
+    void typedWorkedExample()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, stdWeight);
+        QFETCH(QStringList, figures);
+        QFETCH(QString, nonPar);
+        QLocale::setDefault(locale);
+        QTest::keyClick(mw.get(), Qt::Key_E, Qt::ControlModifier);
+        QPointer<RawDataEditor> ed = editor();
+        QVERIFY(ed);
+        QVERIFY(QTest::qWaitForWindowActive(ed));
+        typePage(ed, WorkedStd);
+        typeWeight(ed, stdWeight);
+        QTest::mouseClick(ed->spin()->upButton(), Qt::LeftButton);
+        QCOMPARE(ed->grid()->TextAt(0, 0), QStringLiteral("Sample 1"));
+        typePage(ed, WorkedSmp);
+        typeWeight(ed, "1");
+        // Nothing of the sample's page is in the record yet.
+        QCOMPARE(mw->data().RawDat(1, 2, 3), 0.0f);
+
+        mw->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), mw.get());
+        analyze();
+        expectNoMessage();
+        QVERIFY(!ed || !ed->isVisible());
+        QCOMPARE(std::bit_cast<quint32>(mw->data().RawDat(1, 2, 3)), std::bit_cast<quint32>(28.0f));
+        QCOMPARE(std::bit_cast<quint32>(mw->data().SmpWeight(0)), std::bit_cast<quint32>(stdWeight.toFloat()));
+        ResultsWindow* w = results();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(column(w, 1), QStringList{"Sample 1"} + figures);
+        QCOMPARE(box(w, "txtNPar")->text(), nonPar);
+        for (const char* name : {"txtSigReg", "txtNPar", "txtNLin"})
+            QVERIFY(textColour(w, name) != Red);
     }
 
     // One window, reused: two dilutions hide the non-linearity line, three
