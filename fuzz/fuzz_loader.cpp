@@ -95,6 +95,8 @@ void DecodeOne(const std::vector<std::uint8_t>& img)
     std::vector<std::uint8_t> again = img;
     EncodeAssay(*a, again);
     Check(again.size() == img.size(), "writing back changed the length");
+    if (std::memcmp(again.data(), img.data(), img.size()) == 0)
+        return;
     for (std::size_t i = 0; i < img.size(); ++i)
         if (again[i] != img[i] && !SkipByte(img, i))
             Check(false, "writing back an accepted image changed a byte");
