@@ -294,6 +294,8 @@ private slots:
         QCOMPARE(textColour(w, "txtSigReg"), Red);
         QVERIFY(textColour(w, "txtNPar") != Red);
 
+        // Typing into a box changes nothing else; the next run overwrites it.
+        QTest::keyClicks(box(w, "txtSigReg"), "9");
         putWorkedExample();
         analyze();
         expectNoMessage();
