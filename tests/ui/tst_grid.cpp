@@ -73,6 +73,20 @@ private slots:
         QCOMPARE(g.item(1, 1)->text(), QString("-4"));
     }
 
+    void theTableShowsTheCurrentDataCell()
+    {
+        Grid g;
+        g.SetCols(4);
+        g.SetRows(4);
+        g.SetCol(3);
+        g.SetRow(2);
+        QTRY_COMPARE(g.currentIndex(), g.model()->index(1, 2));
+        QCOMPARE(g.selectionModel()->selectedIndexes(), QModelIndexList{g.model()->index(1, 2)});
+        g.SetRow(0); // a header cell: no data cell is marked
+        QTRY_VERIFY(!g.currentIndex().isValid());
+        QVERIFY(g.selectionModel()->selectedIndexes().isEmpty());
+    }
+
     void shrinkingKeepsTheCurrentCellInside()
     {
         Grid g;

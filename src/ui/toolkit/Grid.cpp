@@ -97,8 +97,19 @@ void Grid::ShowCurrentCell()
         scrollTo(model()->index(row_ - 1, col_ - 1));
 }
 
+// The table's own current index follows once control returns to the event
+// loop: a run of program moves (a page's commit and refill) marks it once.
 void Grid::showCurrent()
 {
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    QMetaObject::invokeMethod(this, &Grid::syncCurrent, Qt::QueuedConnection);
+}
+
+void Grid::syncCurrent()
+{
+    syncPending_ = false;
     if (row_ > 0 && col_ > 0) {
         selectionModel()->setCurrentIndex(model()->index(row_ - 1, col_ - 1),
                                           QItemSelectionModel::ClearAndSelect);

@@ -83,10 +83,12 @@ protected:
 private:
     void moveTo(int row, int col, bool userMove);
     void showCurrent();
+    void syncCurrent();
     QTableWidgetItem* cellItem(int row, int col);
 
     int row_ = 0;
     int col_ = 0;
+    bool syncPending_ = false;
     GridCorner* corner_ = nullptr;
 };
 
