@@ -189,9 +189,15 @@ void RawDataEditor::CloseWithoutCommit()
 
 void EditRawData(QPointer<RawDataEditor>& editor, const ParamForm& form, AssayData& data, QWidget* owner)
 {
+    // An editor already open keeps the counts it was built with until a
+    // layout it can show replaces them: its page turns and commits rely on them.
+    const TaggedNum smpN = data.SmpN, repN = data.RepN, dilN = data.DilN;
     CaptureLayout(form, data);
     const double needed = data.RepN.value();
     if (needed > EditorMaxSlots) {
+        data.SmpN = smpN;
+        data.RepN = repN;
+        data.DilN = dilN;
         Seams().Message(owner, QStringLiteral("Edit Raw Data"),
                         QStringLiteral("This Latin square needs %1 replica columns, but the editor holds at most %2: "
                                        "a Latin square fits only while 2 x (samples + 1) x dilutions <= %2.")

@@ -320,6 +320,28 @@ private slots:
         QCOMPARE(data->RawDat(0, 2, 3), 5.0f);
     }
 
+    void refusedLayoutKeepsTheOpenEditorsCounts()
+    {
+        // The editor shows the last of two samples; a refused layout for one
+        // sample must not leave the open editor paging past its record.
+        open("2", "2", "3");
+        next();
+        next();
+        QCOMPARE(data->CurSmp.value(), 2.0);
+        form.TxtSmpN = "1";
+        form.TxtDilN = "9";
+        form.Des = 3;
+        EditRawData(editor, form, *data, nullptr);
+        QCOMPARE(seams->messages.size(), 1);
+        QCOMPARE(data->SmpN.value(), 2.0);
+        QCOMPARE(data->RepN.value(), 2.0);
+        QCOMPARE(data->DilN.value(), 3.0);
+        const int beeps = seams->beeps;
+        next(); // the last sample: refused with a beep
+        QCOMPARE(seams->beeps, beeps + 1);
+        QCOMPARE(data->CurSmp.value(), 2.0);
+    }
+
     // ---- in-cell editing ----
 
     void openingTheEditor_data()
