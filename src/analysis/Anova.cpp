@@ -1,5 +1,7 @@
 #include "analysis/Anova.h"
 
+#include <cmath>
+
 #include "assay/Checked.h"
 
 namespace valorin {
@@ -23,18 +25,43 @@ void RegressionSS(AssayData& a, const RunShape& sh)
 
 void TotalsSS(AssayData& a, const RunShape& sh)
 {
-    // G: one 32-bit running sum over every response in use; the squares
-    // alongside in double (each the exact square of the 32-bit response).
-    Sum32 G;
-    double squares = 0;
-    for (int s = 0; s <= sh.smpN; ++s)
-        for (int r = 1; r <= sh.repN; ++r)
-            for (int j = 1; j <= sh.dilN; ++j) {
-                const float y = a.TrDat(s, r, j);
-                G.add(y);
-                squares += static_cast<double>(y) * y; // at most 1024^2 squares of floats: finite
-            }
-    const double g = G.value();
+    // G: one 32-bit running sum over every response in use, in the stated
+    // order; the squares alongside in double (each the exact square of the
+    // 32-bit response; at most 32^3 squares of floats, so always finite).
+    double g = 0, squares = 0;
+    if (FitsRecord(sh)) {
+        // In float straight through: a sum that never leaves the float range
+        // ends finite, and then every step was the float step of Sum32. One
+        // that left it (or met a non-finite response) is redone with Sum32.
+        const auto& y = a.TrDat.raw();
+        float gf = 0.0f;
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int r = 1; r <= sh.repN; ++r)
+                for (int j = 1; j <= sh.dilN; ++j) {
+                    const float v = y[ResponseAt(s, r, j)];
+                    gf = gf + v;
+                    squares += static_cast<double>(v) * v;
+                }
+        g = gf;
+        if (!std::isfinite(gf)) [[unlikely]] {
+            Sum32 G;
+            for (int s = 0; s <= sh.smpN; ++s)
+                for (int r = 1; r <= sh.repN; ++r)
+                    for (int j = 1; j <= sh.dilN; ++j)
+                        G.add(y[ResponseAt(s, r, j)]);
+            g = G.value();
+        }
+    } else {
+        Sum32 G;
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int r = 1; r <= sh.repN; ++r)
+                for (int j = 1; j <= sh.dilN; ++j) {
+                    const float v = a.TrDat(s, r, j);
+                    G.add(v);
+                    squares += static_cast<double>(v) * v;
+                }
+        g = G.value();
+    }
     const double corr = Div(Div(Div(Mul(g, g), sh.h), sh.n), sh.d);
     a.CorrTerm = TaggedNum::F64(corr);
     a.SSTot = TaggedNum::F64(Sub(squares, corr));
@@ -57,12 +84,35 @@ void TotalsSS(AssayData& a, const RunShape& sh)
 
 void BlocksSS(AssayData& a, const RunShape& sh)
 {
-    for (int i = 1; i <= sh.repSlots; ++i) {
-        Sum32 R;
+    if (FitsRecord(sh)) {
+        // The slot totals side by side, each still a 32-bit running sum in
+        // the stated order (s outer, j inner), done in float; one that leaves
+        // the float range is redone with Sum32.
+        const auto& y = a.TrDat.raw();
+        float acc[MaxSlot + 1] = {};
         for (int s = 0; s <= sh.smpN; ++s)
             for (int j = 1; j <= sh.dilN; ++j)
-                R.add(a.TrDat(s, i, j));
-        a.RepTotal(i) = f32(R.value());
+                for (int i = 1; i <= sh.repSlots; ++i)
+                    acc[i] = acc[i] + y[ResponseAt(s, i, j)];
+        for (int i = 1; i <= sh.repSlots; ++i) {
+            if (std::isfinite(acc[i])) [[likely]] {
+                a.RepTotal(i) = acc[i];
+                continue;
+            }
+            Sum32 R;
+            for (int s = 0; s <= sh.smpN; ++s)
+                for (int j = 1; j <= sh.dilN; ++j)
+                    R.add(y[ResponseAt(s, i, j)]);
+            a.RepTotal(i) = f32(R.value());
+        }
+    } else {
+        for (int i = 1; i <= sh.repSlots; ++i) {
+            Sum32 R;
+            for (int s = 0; s <= sh.smpN; ++s)
+                for (int j = 1; j <= sh.dilN; ++j)
+                    R.add(a.TrDat(s, i, j));
+            a.RepTotal(i) = f32(R.value());
+        }
     }
     double Q = 0;
     for (int i = 1; i <= sh.repSlots; ++i) {

@@ -2,6 +2,8 @@
 // The counts of an analysis run as its steps use them: as loop bounds
 // (integers, taken from the captured counts by value) and as the numbers h, d
 // and n of the formulas (the counts' exact values, in double).
+#include <cstddef>
+
 #include "assay/AssayData.h"
 
 namespace valorin {
@@ -18,6 +20,25 @@ struct RunShape {
     bool blocks = false; // any design but 1: slot totals form a sum of squares
     bool dil16 = false;  // DilN held as a 16-bit integer (a clamped count)
 };
+
+// True when every index the run's loops can reach lies inside the record
+// (preparations 0..31, replica slots 1..32, dilutions 1..32). Then a pass
+// over the responses may go straight through the storage (see ResponseAt)
+// and in storage order wherever the order of its work cannot be observed;
+// otherwise the passes take the checked road in the stated order, so that
+// the first index past the record raises code 9 where the stated order meets
+// it.
+inline bool FitsRecord(const RunShape& sh)
+{
+    return sh.smpN <= MaxPrep && sh.repSlots <= MaxSlot && sh.repN <= MaxSlot && sh.dilN <= MaxDil;
+}
+
+// Position of response (s, r, j) in the storage of RawDat and TrDat (the
+// preparation varies fastest, then the slot, then the dilution).
+constexpr std::size_t ResponseAt(int s, int r, int j)
+{
+    return static_cast<std::size_t>(s + (MaxPrep + 1) * ((r - 1) + MaxSlot * (j - 1)));
+}
 
 // Reads the counts and the design from the record. A count far outside the
 // 32-bit range is the overflow failure (code 6).

@@ -1,5 +1,6 @@
 #include "analysis/Transform.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "assay/Checked.h"
@@ -20,11 +21,43 @@ float AngularResponse(float x, double lo, double hi)
 
 float LnResponse(float x) { return f32(Log(x)); }
 
+namespace {
+
+// No element of the range fails under ln: every response is above 0 and
+// finite (ln of +infinity is the overflow failure when stored).
+bool AllPositive(const AssayData& a, const RunShape& sh)
+{
+    const auto& raw = a.RawDat.raw();
+    bool ok = true;
+    for (int j = 1; j <= sh.dilN; ++j)
+        for (int r = 1; r <= sh.repSlots; ++r)
+            for (int s = 0; s <= sh.smpN; ++s)
+                ok = ok & (raw[ResponseAt(s, r, j)] > 0.0f) & (raw[ResponseAt(s, r, j)] <= FLT_MAX);
+    return ok;
+}
+
+} // namespace
+
 void TransformResponses(AssayData& a, const RunShape& sh)
 {
     const int mode = a.LinMode;
     const double lo = a.LinMin.value();
     const double hi = a.LinMax.value();
+
+    // When no element can fail, the order of the writes cannot be observed:
+    // copy or take ln in storage order.
+    if (FitsRecord(sh) && (mode != 2 && (mode != 3 || AllPositive(a, sh)))) {
+        const auto& raw = a.RawDat.raw();
+        auto& tr = a.TrDat.raw();
+        for (int j = 1; j <= sh.dilN; ++j)
+            for (int r = 1; r <= sh.repSlots; ++r)
+                for (int s = 0; s <= sh.smpN; ++s) {
+                    const std::size_t k = ResponseAt(s, r, j);
+                    tr[k] = mode == 3 ? LnResponse(raw[k]) : raw[k];
+                }
+        return;
+    }
+
     for (int s = 0; s <= sh.smpN; ++s)
         for (int r = 1; r <= sh.repSlots; ++r)
             for (int j = 1; j <= sh.dilN; ++j) {

@@ -1,0 +1,126 @@
+// Times one whole analysis run (transformation to show) on three assays: the
+// worked example; the largest completely randomised assay (31 samples, 32
+// replicas, 32 dilutions: 32768 responses); the largest Latin square that
+// fits the record (3 samples, 4 dilutions: k = 16, 32 replica slots). The
+// counter "allocs" is the number of heap allocations per run, counted by the
+// replaced global operator new.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "analysis/AnalysisRun.h"
+#include "assay/Failure.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+// Replaced global allocation functions (malloc/free underneath), counting.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n)
+{
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace valorin;
+
+namespace {
+
+// A sink that keeps nothing.
+struct NullSink : ResultsSink {
+    void LayoutGrid(int) override {}
+    void ShowNonLinearity(bool) override {}
+    void WriteTest(ValidityTest, float, bool, const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
+    void WriteCell(int, int, double, const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
+    void Show() override {}
+};
+
+std::unique_ptr<AssayData> Assay(int smpN, int repN, int dilN, int design)
+{
+    auto a = std::make_unique<AssayData>();
+    StartAssay(*a);
+    a->SmpN = TaggedNum::F64(smpN);
+    a->RepN = TaggedNum::F64(design == 3 ? (smpN + 1) * dilN : repN);
+    a->DilN = TaggedNum::F64(dilN);
+    a->AssayTyp = TaggedNum::I16(1);
+    a->AssayDes = TaggedNum::I16(static_cast<std::int16_t>(design));
+    a->LinMode = 1;
+    a->LinMin = TaggedNum::F64(0);
+    a->LinMax = TaggedNum::F64(3);
+    a->DilFactor = TaggedNum::F64(2);
+    a->StdPot = TaggedNum::F64(1);
+    const int slots = design == 3 ? 2 * (smpN + 1) * dilN : repN;
+    unsigned x = 12345;
+    for (int s = 0; s <= smpN; ++s)
+        for (int r = 1; r <= slots; ++r)
+            for (int j = 1; j <= dilN; ++j) {
+                x = x * 1103515245u + 12345u;
+                a->RawDat(s, r, j) = static_cast<float>(10 * j + 0.5 * s + 0.2 * s * j + ((x >> 16) % 1000) / 250.0);
+            }
+    return a;
+}
+
+std::unique_ptr<AssayData> WorkedExample()
+{
+    auto a = Assay(1, 2, 3, 1);
+    const float std0[2][3] = {{12, 18, 25}, {13, 19, 24}};
+    const float smp1[2][3] = {{14, 21, 27}, {15, 20, 28}};
+    for (int r = 1; r <= 2; ++r)
+        for (int j = 1; j <= 3; ++j) {
+            a->RawDat(0, r, j) = std0[r - 1][j - 1];
+            a->RawDat(1, r, j) = smp1[r - 1][j - 1];
+        }
+    return a;
+}
+
+void RunBench(benchmark::State& state, AssayData& a)
+{
+    NullSink sink;
+    const DisplaySymbols sym;
+    try {
+        RunAnalysisSteps(a, sink, sym);
+    } catch (const Failure&) {
+        state.SkipWithError("the assay does not complete");
+        return;
+    }
+    const long before = g_allocs.load();
+    for (auto _ : state) {
+        RunAnalysisSteps(a, sink, sym);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_WorkedExample(benchmark::State& state)
+{
+    static auto a = WorkedExample();
+    RunBench(state, *a);
+}
+void BM_Largest_31x32x32(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    RunBench(state, *a);
+}
+void BM_LatinSquare_k16(benchmark::State& state)
+{
+    static auto a = Assay(3, 0, 4, 3);
+    RunBench(state, *a);
+}
+
+} // namespace
+
+BENCHMARK(BM_WorkedExample);
+BENCHMARK(BM_Largest_31x32x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatinSquare_k16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
