@@ -16,6 +16,7 @@
 #include <QStyle>
 
 #include "assay/NumberText.h"
+#include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Twips.h"
 
 // The icon lives in a static library's resources: register them explicitly.
@@ -58,38 +59,6 @@ QString toBox(const std::u32string& stored)
     return s;
 }
 
-// Does a caption fit its control as the layout sizes it?
-bool captionFits(const QWidget* w)
-{
-    if (const auto* r = qobject_cast<const QRadioButton*>(w)) {
-        const QStyle* s = r->style();
-        return r->fontMetrics().horizontalAdvance(r->text()) + s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, r)
-                   + s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, r)
-               <= r->width();
-    }
-    if (const auto* l = qobject_cast<const QLabel*>(w))
-        return l->heightForWidth(l->width()) <= l->height();
-    return true;
-}
-
-// The layout was drawn for a narrow system font: a caption wider than its
-// control here is set narrower, then smaller, until it fits (the control
-// keeps its size).
-void fitCaption(QWidget* w)
-{
-    QFont f = w->font();
-    for (int stretch : {int(QFont::SemiCondensed), int(QFont::Condensed)}) {
-        if (captionFits(w))
-            return;
-        f.setStretch(stretch);
-        w->setFont(f);
-    }
-    for (int px = QFontInfo(f).pixelSize() - 1; !captionFits(w) && px >= 9; --px) {
-        f.setPixelSize(px);
-        w->setFont(f);
-    }
-}
-
 std::string text(const QLineEdit* e) { return e->text().toStdString(); }
 void setText(QLineEdit* e, const std::string& s) { e->setText(QString::fromStdString(s)); }
 
@@ -103,9 +72,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Valorin"));
     setWindowIcon(QIcon(QStringLiteral(":/valorin.svg")));
 
-    QFont small = font();
-    small.setPointSize(8); // the size the layout was drawn for
-    setFont(small);
+    setFont(LayoutFont(font()));
 
     buildControls();
     buildMenus();
@@ -171,7 +138,7 @@ void MainWindow::buildControls()
     Cmd_Ana = place<QPushButton>(client, "Cmd_Ana", QStringLiteral("Analyze"), 8640, 2760, 1215, 615);
 
     for (QWidget* w : client->findChildren<QWidget*>())
-        fitCaption(w);
+        FitCaption(w);
 
     for (QRadioButton* o : {optTyp1, OptTyp2})
         connect(o, &QAbstractButton::clicked, this, &MainWindow::onClickTyp);

@@ -10,6 +10,7 @@
 #include "assay/WeightText.h"
 #include "ui/GridEdit.h"
 #include "ui/toolkit/CellEditor.h"
+#include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/SpinButton.h"
@@ -35,6 +36,7 @@ RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent,
     setWindowTitle(QStringLiteral("Edit Raw Data"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips(6585), Twips(5325));
+    setFont(LayoutFont(font()));
 
     TabRawIn = new Grid(this);
     TabRawIn->setObjectName(QStringLiteral("TabRawIn"));
@@ -43,6 +45,7 @@ RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent,
     LabWeigh = new QLabel(QStringLiteral("Sample weight"), this);
     LabWeigh->setObjectName(QStringLiteral("LabWeigh"));
     LabWeigh->setGeometry(TwipsRect(240, 4980, 1215, 255));
+    FitCaption(LabWeigh);
 
     txtSmpWeight = new QLineEdit(this);
     txtSmpWeight->setObjectName(QStringLiteral("txtSmpWeight"));

@@ -1,11 +1,15 @@
 #include "ui/ResultsWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
+#include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Grid.h"
 #include "ui/toolkit/Twips.h"
 
@@ -53,6 +57,7 @@ ResultsWindow::ResultsWindow() : QWidget(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("Results"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips(9135), Twips(3510));
+    setFont(LayoutFont(font()));
 
     Label2 = label(this, "Label2", QStringLiteral("Vailidity"), 240, 0, 1455, 270);
     Label2->setFont(headingFont());
@@ -74,7 +79,30 @@ ResultsWindow::ResultsWindow() : QWidget(nullptr, Qt::Window)
     TabResOut->SetRows(2);
     TabResOut->SetCols(2);
 
+    for (QLabel* l : {Label2, Label1, Label3, Label4, Label5})
+        FitCaption(l);
+    fitRowLabels();
+
     normalText_ = txtSigReg->palette().color(QPalette::Text);
+}
+
+// Column 0 is 1800 twips wide, as the layout was drawn for a narrow system
+// font: the grid's font is made smaller until the longest row label fits.
+void ResultsWindow::fitRowLabels()
+{
+    QFont f = TabResOut->font();
+    const int room = Twips(1800) - 8; // the header's margins
+    auto widest = [&] {
+        const QFontMetrics fm(f);
+        int w = 0;
+        for (const char* label : RowLabels)
+            w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(label)));
+        return w;
+    };
+    for (int px = QFontInfo(f).pixelSize(); widest() > room && px > 9;) {
+        f.setPixelSize(--px);
+    }
+    TabResOut->setFont(f);
 }
 
 void ResultsWindow::LayoutGrid(int cols)

@@ -36,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fitRowLabels();
     QLineEdit* box(ValidityTest test) const;
 
     QLabel* Label1 = nullptr;

@@ -81,6 +81,7 @@ private slots:
     void workedExampleAsTheWindowShowsIt();
     void examplesThroughTheTool();
     void jsonOfTheWorkedExample();
+    void examplesAsPinned();
     void failureKeepsWhatWasWritten();
     void restoreRoundTripChangesNumbers();
     void unreadableAndUsage();
@@ -149,6 +150,29 @@ void TestCli::jsonOfTheWorkedExample()
     QCOMPARE(QString::number(anova["per_sample"].toArray()[0].toObject()["LogPot"].toDouble(), 'f', 7), QString("0.2587751"));
     QVERIFY(anova["df"].toObject()["blocks"].isNull());
     QCOMPARE(files[1].toObject()["anova"].toObject()["df"].toObject()["blocks"].toInt(), 6); // rows + columns of a 4 x 4 square
+}
+
+// Every figure of the four examples, in both outputs, as this version
+// printed them (reviewed by hand: every assay passes its validity tests; the
+// worked example's figures are checked independently above). Any change in
+// an analysis result, a text rule or a report's layout shows here.
+void TestCli::examplesAsPinned()
+{
+    const QStringList files = {"examples/angular-transformation.vld", "examples/latin-square.vld",
+                               "examples/randomised-blocks.vld", "examples/worked-example.vld"};
+    for (const bool json : {false, true}) {
+        QProcess p;
+        p.setWorkingDirectory(QStringLiteral(VALORIN_SOURCE_DIR));
+        p.start(Tool, json ? QStringList{"--json"} + files : files);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QFile expected(QStringLiteral(VALORIN_SOURCE_DIR "/tests/cli/data/examples.") + (json ? "json" : "txt"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const QStringList want = QString::fromUtf8(expected.readAll()).split('\n');
+        const QStringList got = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+        for (int i = 0; i < std::max(want.size(), got.size()); ++i)
+            QCOMPARE(got.value(i), want.value(i));
+    }
 }
 
 void TestCli::failureKeepsWhatWasWritten()

@@ -51,9 +51,27 @@ Grid::Grid(QWidget* parent) : QTableWidget(0, 0, parent)
     verticalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
+    fitRowHeight();
     corner_ = new GridCorner(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &Grid::scrolled);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::scrolled);
+}
+
+// Rows as high as the classic grid's 240 twips, or the font's line and a
+// small margin where the font needs more.
+void Grid::fitRowHeight()
+{
+    const int h = std::max(Twips(240), fontMetrics().height() + 4);
+    verticalHeader()->setMinimumSectionSize(h);
+    verticalHeader()->setDefaultSectionSize(h);
+    horizontalHeader()->setFixedHeight(h);
+}
+
+void Grid::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange)
+        fitRowHeight();
+    QTableWidget::changeEvent(e);
 }
 
 void Grid::SetRows(int rows)

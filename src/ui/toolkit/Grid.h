@@ -79,8 +79,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void updateGeometries() override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void fitRowHeight();
     void moveTo(int row, int col, bool userMove);
     void showCurrent();
     void syncCurrent();
