@@ -5,6 +5,7 @@
 #include "analysis/Anova.h"
 #include "analysis/Means.h"
 #include "analysis/Potency.h"
+#include "analysis/ResponseSums.h"
 #include "analysis/RunShape.h"
 #include "analysis/TQuantile.h"
 #include "analysis/Transform.h"
@@ -22,14 +23,23 @@ void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym
 
     TransformResponses(a, sh); // 4
 
-    DoseMeans(a, sh); // 5
+    // The sums over the responses for steps 5, 7 and 8 in one pass (they
+    // write nothing; each step stores its own, where it may fail).
+    ResponseSums sumsStore;
+    const ResponseSums* sums = nullptr;
+    if (FitsRecord(sh)) {
+        SumResponses(a, sh, sumsStore);
+        sums = &sumsStore;
+    }
+
+    DoseMeans(a, sh, sums); // 5
     PrepMeans(a, sh);
     PrepDiffs(a, sh);
     LinContrasts(a, sh);
 
     RegressionSS(a, sh); // 6
-    TotalsSS(a, sh);     // 7
-    BlocksSS(a, sh);     // 8
+    TotalsSS(a, sh, sums); // 7
+    BlocksSS(a, sh, sums); // 8
 
     const double resDf = ResidualDf(sh); // 9
     if (std::fabs(resDf) < 2147483647.0) { // only absurd loaded counts leave the int range

@@ -23,32 +23,30 @@ void RegressionSS(AssayData& a, const RunShape& sh)
     a.SSReg = TaggedNum::F64(v);
 }
 
-void TotalsSS(AssayData& a, const RunShape& sh)
+void TotalsSS(AssayData& a, const RunShape& sh, const ResponseSums* sums)
 {
     // G: one 32-bit running sum over every response in use, in the stated
     // order; the squares alongside in double (each the exact square of the
     // 32-bit response; at most 32^3 squares of floats, so always finite).
     double g = 0, squares = 0;
     if (FitsRecord(sh)) {
-        // In float straight through: a sum that never leaves the float range
-        // ends finite, and then every step was the float step of Sum32. One
-        // that left it (or met a non-finite response) is redone with Sum32.
-        const auto& y = a.TrDat.raw();
-        float gf = 0.0f;
-        for (int s = 0; s <= sh.smpN; ++s)
-            for (int r = 1; r <= sh.repN; ++r)
-                for (int j = 1; j <= sh.dilN; ++j) {
-                    const float v = y[ResponseAt(s, r, j)];
-                    gf = gf + v;
-                    squares += static_cast<double>(v) * v;
-                }
-        g = gf;
-        if (!std::isfinite(gf)) [[unlikely]] {
+        ResponseSums own;
+        if (!sums) {
+            SumResponses(a, sh, own);
+            sums = &own;
+        }
+        // G was formed in float straight through: a sum that never leaves
+        // the float range ends finite, and then every step was the float
+        // step of Sum32. One that left it (or met a non-finite response) is
+        // redone with Sum32.
+        g = sums->g;
+        squares = sums->squares;
+        if (!std::isfinite(sums->g)) [[unlikely]] {
             Sum32 G;
             for (int s = 0; s <= sh.smpN; ++s)
                 for (int r = 1; r <= sh.repN; ++r)
                     for (int j = 1; j <= sh.dilN; ++j)
-                        G.add(y[ResponseAt(s, r, j)]);
+                        G.add(a.TrDat(s, r, j));
             g = G.value();
         }
     } else {
@@ -82,27 +80,25 @@ void TotalsSS(AssayData& a, const RunShape& sh)
     a.SSTreat = TaggedNum::F64(Sub(Div(T, sh.n), corr));
 }
 
-void BlocksSS(AssayData& a, const RunShape& sh)
+void BlocksSS(AssayData& a, const RunShape& sh, const ResponseSums* sums)
 {
     if (FitsRecord(sh)) {
-        // The slot totals side by side, each still a 32-bit running sum in
-        // the stated order (s outer, j inner), done in float; one that leaves
-        // the float range is redone with Sum32.
-        const auto& y = a.TrDat.raw();
-        float acc[MaxSlot + 1] = {};
-        for (int s = 0; s <= sh.smpN; ++s)
-            for (int j = 1; j <= sh.dilN; ++j)
-                for (int i = 1; i <= sh.repSlots; ++i)
-                    acc[i] = acc[i] + y[ResponseAt(s, i, j)];
+        ResponseSums own;
+        if (!sums) {
+            SumResponses(a, sh, own);
+            sums = &own;
+        }
+        // The slot totals were formed in float, each over s, then j; one
+        // that left the float range is redone with Sum32.
         for (int i = 1; i <= sh.repSlots; ++i) {
-            if (std::isfinite(acc[i])) [[likely]] {
-                a.RepTotal(i) = acc[i];
+            if (std::isfinite(sums->slot[i])) [[likely]] {
+                a.RepTotal(i) = sums->slot[i];
                 continue;
             }
             Sum32 R;
             for (int s = 0; s <= sh.smpN; ++s)
                 for (int j = 1; j <= sh.dilN; ++j)
-                    R.add(y[ResponseAt(s, i, j)]);
+                    R.add(a.TrDat(s, i, j));
             a.RepTotal(i) = f32(R.value());
         }
     } else {

@@ -3,6 +3,7 @@
 // term and totals, slot totals and blocks, residual, non-parallelism and
 // non-linearity. Results go to the record's fields (doubles, SSPrep a 32-bit
 // float); the sums run in ascending index order, outer index first.
+#include "analysis/ResponseSums.h"
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 
@@ -17,13 +18,14 @@ double CubeMinusD(double d);
 // SSReg = ((((L^2) / h) x 12) x n) / (d^3 - d). d = 1 is 0/0: code 6.
 void RegressionSS(AssayData& a, const RunShape& sh);
 
-// CorrTerm, SSTot, SSPrep, SSTreat, in this order.
-void TotalsSS(AssayData& a, const RunShape& sh);
+// CorrTerm, SSTot, SSPrep, SSTreat, in this order. `sums` as for DoseMeans.
+void TotalsSS(AssayData& a, const RunShape& sh, const ResponseSums* sums = nullptr);
 
 // RepTotal(i) for i = 1..repSlots, then SSBlock: 0 for design 1, else
 // ((Q / d) / h) - CorrTerm with Q the sum of RepTotal(i)^2, and for a Latin
-// square CorrTerm subtracted once more (rows plus columns).
-void BlocksSS(AssayData& a, const RunShape& sh);
+// square CorrTerm subtracted once more (rows plus columns). `sums` as for
+// DoseMeans.
+void BlocksSS(AssayData& a, const RunShape& sh, const ResponseSums* sums = nullptr);
 
 // The residual degrees of freedom: h x d x (n - 1), minus (n - 1) for every
 // design but 1, minus (n - 1) once more for a Latin square.

@@ -8,27 +8,6 @@ namespace valorin {
 
 namespace {
 
-// The sums A(s, j) of the dose means, all at once in storage order: each is
-// still a 32-bit running sum over r = 1..n in ascending order (the sums are
-// independent of one another), done in float. A sum that left the float
-// range (infinite, or NaN from a non-finite response) is kept as it is here
-// and redone with Sum32 when its mean is stored, in the stated order, so a
-// failure of that redo comes after the means stored before it.
-void DoseSums(const AssayData& a, const RunShape& sh, float (&sums)[MaxDil + 1][MaxPrep + 1])
-{
-    const auto& y = a.TrDat.raw();
-    for (int j = 1; j <= sh.dilN; ++j) {
-        float* acc = sums[j];
-        for (int s = 0; s <= sh.smpN; ++s)
-            acc[s] = 0.0f;
-        for (int r = 1; r <= sh.repN; ++r) {
-            const float* row = &y[ResponseAt(0, r, j)];
-            for (int s = 0; s <= sh.smpN; ++s)
-                acc[s] = acc[s] + row[s];
-        }
-    }
-}
-
 // A(s, j) as stated: the 32-bit running sum of TrDat(s, r, j) over r.
 double DoseSum(const AssayData& a, int s, int j, const RunShape& sh)
 {
@@ -40,14 +19,21 @@ double DoseSum(const AssayData& a, int s, int j, const RunShape& sh)
 
 } // namespace
 
-void DoseMeans(AssayData& a, const RunShape& sh)
+void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
 {
     if (FitsRecord(sh)) {
-        float sums[MaxDil + 1][MaxPrep + 1];
-        DoseSums(a, sh, sums);
+        ResponseSums own;
+        if (!sums) {
+            SumResponses(a, sh, own);
+            sums = &own;
+        }
+        // The sums were formed in float, each over r in order. A sum that
+        // left the float range (infinite, or NaN from a non-finite response)
+        // is redone with Sum32 when its mean is stored, in the stated order,
+        // so a failure of that redo comes after the means stored before it.
         for (int s = 0; s <= sh.smpN; ++s) // the stores, in the stated order: they may fail
             for (int j = 1; j <= sh.dilN; ++j) {
-                const float f = sums[j][s];
+                const float f = sums->dose[s][j - 1];
                 const double A = std::isfinite(f) ? f : DoseSum(a, s, j, sh);
                 a.DoseMean(s, j) = f32(Div(A, sh.n));
             }

@@ -3,14 +3,17 @@
 // contrasts, from TrDat. All elements are 32-bit floats; every 32-bit running
 // sum runs in ascending index order and continues in double past the float
 // range (a stored value too large for a float is code 6).
+#include "analysis/ResponseSums.h"
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 
 namespace valorin {
 
 // DoseMean(s, j) = f32(A / n), A the 32-bit running sum of TrDat(s, r, j)
-// over r = 1..n; s = 0..SmpN outer, j = 1..DilN inner.
-void DoseMeans(AssayData& a, const RunShape& sh);
+// over r = 1..n; s = 0..SmpN outer, j = 1..DilN inner. `sums`, when given,
+// holds the sums already formed from the same TrDat (only for a run that
+// fits the record); otherwise they are formed here.
+void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums = nullptr);
 
 // PrepMean(s) = f32(B / d), B the 32-bit running sum of DoseMean(s, j).
 void PrepMeans(AssayData& a, const RunShape& sh);

@@ -33,11 +33,19 @@ inline bool FitsRecord(const RunShape& sh)
     return sh.smpN <= MaxPrep && sh.repSlots <= MaxSlot && sh.repN <= MaxSlot && sh.dilN <= MaxDil;
 }
 
-// Position of response (s, r, j) in the storage of RawDat and TrDat (the
-// preparation varies fastest, then the slot, then the dilution).
+// Position of response (s, r, j) in the storage of RawDat (the file's order:
+// the preparation varies fastest, then the slot, then the dilution).
 constexpr std::size_t ResponseAt(int s, int r, int j)
 {
     return static_cast<std::size_t>(s + (MaxPrep + 1) * ((r - 1) + MaxSlot * (j - 1)));
+}
+
+// Position of (s, r, j) in the storage of TrDat: the dilution varies fastest,
+// then the slot, then the preparation, so that the sums over the responses
+// (preparation outermost, dilution innermost) walk it straight through.
+constexpr std::size_t TrAt(int s, int r, int j)
+{
+    return static_cast<std::size_t>((j - 1) + MaxDil * ((r - 1) + MaxSlot * s));
 }
 
 // Reads the counts and the design from the record. A count far outside the

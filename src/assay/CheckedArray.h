@@ -74,4 +74,31 @@ private:
     std::array<T, size> v_{};
 };
 
+// Three indexes with the same ranges and checks as Array3, stored the other
+// way round: the third varies fastest, then the second, then the first. For
+// arrays that no file holds, laid out for passes whose innermost index is the
+// third.
+template <class T, int A0, int A1, int B0, int B1, int C0, int C1>
+class Array3Rev {
+public:
+    static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1, nc = C1 - C0 + 1;
+    static constexpr std::size_t size = static_cast<std::size_t>(na) * nb * nc;
+    T& operator()(long long a, long long b, long long c) { return v_[at(a, b, c)]; }
+    const T& operator()(long long a, long long b, long long c) const { return v_[at(a, b, c)]; }
+    void fill(const T& x) { v_.fill(x); }
+    // All elements in storage order.
+    std::array<T, size>& raw() { return v_; }
+    const std::array<T, size>& raw() const { return v_; }
+
+private:
+    static std::size_t at(long long a, long long b, long long c)
+    {
+        CheckIndex(a, A0, A1);
+        CheckIndex(b, B0, B1);
+        CheckIndex(c, C0, C1);
+        return static_cast<std::size_t>((c - C0) + nc * ((b - B0) + static_cast<long long>(nb) * (a - A0)));
+    }
+    std::array<T, size> v_{};
+};
+
 } // namespace valorin

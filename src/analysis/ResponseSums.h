@@ -1,0 +1,25 @@
+#pragma once
+// The sums over the transformed responses that the dose means, the totals and
+// the slot totals rest on, formed together in one pass straight through TrDat.
+// Each is a running sum in its own stated order (the 32-bit ones in float);
+// forming them writes nothing, so they may be formed before the steps that
+// store them. A 32-bit sum that left the float range (or met a non-finite
+// response) is not finite here: the step that stores it redoes it in the
+// stated order, continuing in double, so that a failure comes at its step.
+#include "analysis/RunShape.h"
+#include "assay/AssayData.h"
+
+namespace valorin {
+
+struct ResponseSums {
+    float dose[MaxPrep + 1][MaxDil];  // A(s, j) over r = 1..repN, at [s][j - 1]
+    float slot[MaxSlot + 1];          // slot totals over s, then j, at [i] (i = 1..repSlots)
+    float g;                          // G over s, then r = 1..repN, then j
+    double squares;                   // the double sum of the squares, same order
+};
+
+// Forms every sum for a run whose indexes all lie inside the record
+// (FitsRecord(sh)); TrDat as the transformation left it.
+void SumResponses(const AssayData& a, const RunShape& sh, ResponseSums& out);
+
+} // namespace valorin
