@@ -72,11 +72,20 @@ void TotalsSS(AssayData& a, const RunShape& sh, const ResponseSums* sums)
     a.SSPrep = f32(Sub(Div(Mul(P, sh.n), sh.d), corr));
 
     double T = 0;
-    for (int s = 0; s <= sh.smpN; ++s)
-        for (int j = 1; j <= sh.dilN; ++j) {
-            const double nm = Mul(sh.n, a.DoseMean(s, j));
-            T = Add(T, Mul(nm, nm));
-        }
+    if (FitsRecord(sh)) {
+        const float* dm = a.DoseMean.raw().data(); // every index inside the record
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int j = 1; j <= sh.dilN; ++j) {
+                const double nm = Mul(sh.n, dm[DoseAt(s, j)]);
+                T = Add(T, Mul(nm, nm));
+            }
+    } else {
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int j = 1; j <= sh.dilN; ++j) {
+                const double nm = Mul(sh.n, a.DoseMean(s, j));
+                T = Add(T, Mul(nm, nm));
+            }
+    }
     a.SSTreat = TaggedNum::F64(Sub(Div(T, sh.n), corr));
 }
 

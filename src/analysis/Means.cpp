@@ -31,11 +31,12 @@ void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
         // left the float range (infinite, or NaN from a non-finite response)
         // is redone with Sum32 when its mean is stored, in the stated order,
         // so a failure of that redo comes after the means stored before it.
+        float* dm = a.DoseMean.raw().data();
         for (int s = 0; s <= sh.smpN; ++s) // the stores, in the stated order: they may fail
             for (int j = 1; j <= sh.dilN; ++j) {
                 const float f = sums->dose[s][j - 1];
                 const double A = std::isfinite(f) ? f : DoseSum(a, s, j, sh);
-                a.DoseMean(s, j) = f32(Div(A, sh.n));
+                dm[DoseAt(s, j)] = f32(Div(A, sh.n));
             }
         return;
     }
@@ -44,31 +45,89 @@ void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
             a.DoseMean(s, j) = f32(Div(DoseSum(a, s, j, sh), sh.n));
 }
 
+namespace {
+
+// B(s), the 32-bit running sum of DoseMean(s, j) over j, as stated.
+Sum32 PrepSum(const AssayData& a, int s, const RunShape& sh)
+{
+    Sum32 B;
+    for (int j = 1; j <= sh.dilN; ++j)
+        B.add(a.DoseMean(s, j));
+    return B;
+}
+
+// Every B(s) side by side, each still over j in ascending order, in float.
+// A sum that left the float range (or met a non-finite mean) is not finite
+// here, and its user takes the stated road for it.
+void PrepSums(const AssayData& a, const RunShape& sh, float (&B)[MaxPrep + 1])
+{
+    const float* dm = a.DoseMean.raw().data();
+    for (int s = 0; s <= sh.smpN; ++s)
+        B[s] = 0.0f;
+    for (int j = 1; j <= sh.dilN; ++j)
+        for (int s = 0; s <= sh.smpN; ++s)
+            B[s] = B[s] + dm[DoseAt(s, j)];
+}
+
+} // namespace
+
 void PrepMeans(AssayData& a, const RunShape& sh)
 {
-    for (int s = 0; s <= sh.smpN; ++s) {
-        Sum32 B;
-        for (int j = 1; j <= sh.dilN; ++j)
-            B.add(a.DoseMean(s, j));
-        a.PrepMean(s) = f32(Div(B.value(), sh.d));
+    if (FitsRecord(sh)) {
+        float B[MaxPrep + 1];
+        PrepSums(a, sh, B);
+        for (int s = 0; s <= sh.smpN; ++s) {
+            const double b = std::isfinite(B[s]) ? B[s] : PrepSum(a, s, sh).value();
+            a.PrepMean(s) = f32(Div(b, sh.d));
+        }
+        return;
     }
+    for (int s = 0; s <= sh.smpN; ++s)
+        a.PrepMean(s) = f32(Div(PrepSum(a, s, sh).value(), sh.d));
 }
 
 void PrepDiffs(AssayData& a, const RunShape& sh)
 {
+    // Q is B(s) and Q0 is B(0): when both stayed in the float range they
+    // are the float sums; otherwise that s goes the stated way.
+    float B[MaxPrep + 1];
+    const bool fast = FitsRecord(sh);
+    if (fast)
+        PrepSums(a, sh, B);
     for (int s = 1; s <= sh.smpN; ++s) {
-        Sum32 Q, Q0;
-        for (int j = 1; j <= sh.dilN; ++j) {
-            Q.add(a.DoseMean(s, j));
-            Q0.add(a.DoseMean(0, j));
+        double q, q0;
+        if (fast && std::isfinite(B[s]) && std::isfinite(B[0])) {
+            q = B[s];
+            q0 = B[0];
+        } else {
+            Sum32 Q, Q0;
+            for (int j = 1; j <= sh.dilN; ++j) {
+                Q.add(a.DoseMean(s, j));
+                Q0.add(a.DoseMean(0, j));
+            }
+            q = Q.value();
+            q0 = Q0.value();
         }
-        const float diff = f32(Sub(Q.value(), Q0.value()));
+        const float diff = f32(Sub(q, q0));
         a.PrepDiff(s) = f32(Div(diff, sh.d));
     }
 }
 
 void LinContrasts(AssayData& a, const RunShape& sh)
 {
+    // The double sums S side by side, each over j in ascending order. A sum
+    // that is not finite at the end failed at some step: that s takes the
+    // stated road, which fails there.
+    double Sd[MaxPrep + 1];
+    const bool fast = FitsRecord(sh) && !sh.dil16;
+    if (fast) {
+        const float* dm = a.DoseMean.raw().data();
+        for (int s = 0; s <= sh.smpN; ++s)
+            Sd[s] = 0.0;
+        for (int j = 1; j <= sh.dilN; ++j)
+            for (int s = 0; s <= sh.smpN; ++s)
+                Sd[s] = Sd[s] + j * static_cast<double>(dm[DoseAt(s, j)]);
+    }
     for (int s = 0; s <= sh.smpN; ++s) {
         double S = 0;
         if (sh.dil16) {
@@ -80,6 +139,8 @@ void LinContrasts(AssayData& a, const RunShape& sh)
                 wideS = wideS || wideP;
                 S = Round32(S + prod, wideS);
             }
+        } else if (fast && std::isfinite(Sd[s])) {
+            S = Sd[s];
         } else {
             for (int j = 1; j <= sh.dilN; ++j)
                 S = Add(S, j * static_cast<double>(a.DoseMean(s, j)));

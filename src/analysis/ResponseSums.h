@@ -1,6 +1,6 @@
 #pragma once
 // The sums over the transformed responses that the dose means, the totals and
-// the slot totals rest on, formed together in one pass straight through TrDat.
+// the slot totals rest on, formed together in one pass over TrDat's rows.
 // Each is a running sum in its own stated order (the 32-bit ones in float);
 // forming them writes nothing, so they may be formed before the steps that
 // store them. A 32-bit sum that left the float range (or met a non-finite

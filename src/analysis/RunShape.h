@@ -41,11 +41,18 @@ constexpr std::size_t ResponseAt(int s, int r, int j)
 }
 
 // Position of (s, r, j) in the storage of TrDat: the dilution varies fastest,
-// then the slot, then the preparation, so that the sums over the responses
-// (preparation outermost, dilution innermost) walk it straight through.
+// then the preparation, then the slot. A slot's responses are one block that
+// the transformation fills in one go, and the sums over the responses
+// (dilution innermost) read whole rows of dilutions.
 constexpr std::size_t TrAt(int s, int r, int j)
 {
-    return static_cast<std::size_t>((j - 1) + MaxDil * ((r - 1) + MaxSlot * s));
+    return static_cast<std::size_t>((j - 1) + MaxDil * (s + (MaxPrep + 1) * (r - 1)));
+}
+
+// Position of DoseMean(s, j) in its storage (the preparation fastest).
+constexpr std::size_t DoseAt(int s, int j)
+{
+    return static_cast<std::size_t>(s + (MaxPrep + 1) * (j - 1));
 }
 
 // Reads the counts and the design from the record. A count far outside the

@@ -40,46 +40,34 @@ bool AllPositive(const AssayData& a, const RunShape& sh)
     return ok;
 }
 
-// The responses of slot r, preparations 0..h-1 and dilutions 1..d, turned
-// round: tile[s][j - 1] = RawDat(s, r, j). In blocks of 4 x 4 where the CPU
-// has 128-bit registers (a block may reach past h or d, never past the
-// record); the tile is small and contiguous, so the cache holds it whole.
-using SlotTile = float[MaxPrep + 1][MaxDil];
-
-void LoadSlotTile(const AssayData& a, int r, int h, int d, SlotTile& tile)
+// TrDat(s, r, j) = RawDat(s, r, j) for preparations 0..h-1 and dilutions
+// 1..d of slot r: RawDat holds the slot as rows of preparations, TrDat as
+// rows of dilutions, one block of memory. Turned round in blocks of 4 x 4
+// where the CPU has 128-bit registers, element by element at the edges.
+void CopySlot(AssayData& a, int r, int h, int d)
 {
     const auto& raw = a.RawDat.raw();
+    auto& tr = a.TrDat.raw();
+    int h4 = 0, d4 = 0;
 #if defined(__SSE2__)
-    for (int j0 = 0; j0 < d; j0 += 4)
-        for (int s0 = 0; s0 < h; s0 += 4) {
+    h4 = h & ~3;
+    d4 = d & ~3;
+    for (int j0 = 0; j0 < d4; j0 += 4)
+        for (int s0 = 0; s0 < h4; s0 += 4) {
             __m128 c0 = _mm_loadu_ps(&raw[ResponseAt(s0, r, j0 + 1)]);
             __m128 c1 = _mm_loadu_ps(&raw[ResponseAt(s0, r, j0 + 2)]);
             __m128 c2 = _mm_loadu_ps(&raw[ResponseAt(s0, r, j0 + 3)]);
             __m128 c3 = _mm_loadu_ps(&raw[ResponseAt(s0, r, j0 + 4)]);
             _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-            _mm_storeu_ps(&tile[s0][j0], c0);
-            _mm_storeu_ps(&tile[s0 + 1][j0], c1);
-            _mm_storeu_ps(&tile[s0 + 2][j0], c2);
-            _mm_storeu_ps(&tile[s0 + 3][j0], c3);
+            _mm_storeu_ps(&tr[TrAt(s0, r, j0 + 1)], c0);
+            _mm_storeu_ps(&tr[TrAt(s0 + 1, r, j0 + 1)], c1);
+            _mm_storeu_ps(&tr[TrAt(s0 + 2, r, j0 + 1)], c2);
+            _mm_storeu_ps(&tr[TrAt(s0 + 3, r, j0 + 1)], c3);
         }
-#else
-    for (int j = 1; j <= d; ++j)
-        for (int s = 0; s < h; ++s)
-            tile[s][j - 1] = raw[ResponseAt(s, r, j)];
 #endif
-}
-
-// out[0..n-1] = in[0..n-1], inline (a library call per short row costs more
-// than the copy).
-void CopyRow(float* out, const float* in, int n)
-{
-    int j = 0;
-#if defined(__SSE2__)
-    for (; j + 4 <= n; j += 4)
-        _mm_storeu_ps(out + j, _mm_loadu_ps(in + j));
-#endif
-    for (; j < n; ++j)
-        out[j] = in[j];
+    for (int s = 0; s < h; ++s)
+        for (int j = s < h4 ? d4 + 1 : 1; j <= d; ++j)
+            tr[TrAt(s, r, j)] = raw[ResponseAt(s, r, j)];
 }
 
 } // namespace
@@ -91,23 +79,19 @@ void TransformResponses(AssayData& a, const RunShape& sh)
     const double hi = a.LinMax.value();
 
     // When no element can fail, the order of the writes cannot be observed:
-    // copy or take ln slot by slot, through a tile that turns RawDat's rows
-    // (preparation fastest) into TrDat's (dilution fastest).
+    // copy or take ln slot by slot.
     if (FitsRecord(sh) && (mode != 2 && (mode != 3 || AllPositive(a, sh)))) {
-        auto& tr = a.TrDat.raw();
         const int h = sh.smpN + 1, d = sh.dilN;
-        alignas(16) SlotTile tile;
         for (int r = 1; r <= sh.repSlots; ++r) {
-            LoadSlotTile(a, r, h, d, tile);
-            for (int s = 0; s < h; ++s) {
-                float* out = &tr[TrAt(s, r, 1)];
-                const float* in = tile[s];
-                if (mode == 3)
-                    for (int j = 0; j < d; ++j)
-                        out[j] = LnResponse(in[j]);
-                else
-                    CopyRow(out, in, d);
+            if (mode != 3) {
+                CopySlot(a, r, h, d);
+                continue;
             }
+            const auto& raw = a.RawDat.raw();
+            auto& tr = a.TrDat.raw();
+            for (int j = 1; j <= d; ++j)
+                for (int s = 0; s < h; ++s)
+                    tr[TrAt(s, r, j)] = LnResponse(raw[ResponseAt(s, r, j)]);
         }
         return;
     }

@@ -19,8 +19,8 @@ struct AssayData {
     // Arrays, in the order the record declares them.
     Array3<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil> RawDat; // measured responses
     // Transformed responses. Never stored in a file, so laid out for the
-    // analysis: dilution fastest, then slot, then preparation.
-    Array3Rev<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil> TrDat;
+    // analysis: dilution fastest, then preparation, then slot.
+    Array3Cab<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil> TrDat;
     Array2<float, 0, MaxPrep, 1, MaxDil> DoseMean;           // (preparation, dilution)
     Array1<float, 0, MaxPrep> PrepDiff;
     Array1<float, 0, MaxPrep> LinContr;

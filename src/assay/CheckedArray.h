@@ -38,6 +38,9 @@ public:
     T& operator()(long long a, long long b) { return v_[at(a, b)]; }
     const T& operator()(long long a, long long b) const { return v_[at(a, b)]; }
     void fill(const T& x) { v_.fill(x); }
+    // All elements in storage order.
+    std::array<T, static_cast<std::size_t>(na) * nb>& raw() { return v_; }
+    const std::array<T, static_cast<std::size_t>(na) * nb>& raw() const { return v_; }
 
 private:
     static std::size_t at(long long a, long long b)
@@ -74,12 +77,11 @@ private:
     std::array<T, size> v_{};
 };
 
-// Three indexes with the same ranges and checks as Array3, stored the other
-// way round: the third varies fastest, then the second, then the first. For
-// arrays that no file holds, laid out for passes whose innermost index is the
-// third.
+// Three indexes with the same ranges and checks as Array3, stored in another
+// order: the third varies fastest, then the first, then the second. For
+// arrays that no file holds, laid out for the passes that use them.
 template <class T, int A0, int A1, int B0, int B1, int C0, int C1>
-class Array3Rev {
+class Array3Cab {
 public:
     static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1, nc = C1 - C0 + 1;
     static constexpr std::size_t size = static_cast<std::size_t>(na) * nb * nc;
@@ -96,7 +98,7 @@ private:
         CheckIndex(a, A0, A1);
         CheckIndex(b, B0, B1);
         CheckIndex(c, C0, C1);
-        return static_cast<std::size_t>((c - C0) + nc * ((b - B0) + static_cast<long long>(nb) * (a - A0)));
+        return static_cast<std::size_t>((c - C0) + nc * ((a - A0) + static_cast<long long>(na) * (b - B0)));
     }
     std::array<T, size> v_{};
 };
