@@ -4,15 +4,22 @@
 // fits the record (3 samples, 4 dilutions: k = 16, 32 replica slots). The
 // counter "allocs" is the number of heap allocations per run, counted by the
 // replaced global operator new.
+//
+// Two figures for what bounds the largest run: one 32-bit running sum over
+// its 32768 responses in order (a chain of dependent float additions; the
+// run's G is such a sum), and the texts of its 155 figures (31 samples x 5,
+// FmtValue) on the values that run writes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "analysis/AnalysisRun.h"
 #include "assay/Failure.h"
+#include "assay/NumberText.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -118,9 +125,45 @@ void BM_LatinSquare_k16(benchmark::State& state)
     RunBench(state, *a);
 }
 
+void BM_OrderedSum_32768(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    const auto& y = a->RawDat.raw();
+    for (auto _ : state) {
+        float g = 0.0f;
+        for (const float v : y)
+            g = g + v;
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+// Keeps the figures a run writes.
+struct FigureSink : NullSink {
+    std::vector<double> figures;
+    void WriteCell(int, int row, double v, const std::string&) override
+    {
+        if (row > 0)
+            figures.push_back(v);
+    }
+};
+
+void BM_FmtValue_Largest(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    FigureSink sink;
+    const DisplaySymbols sym;
+    RunAnalysisSteps(*a, sink, sym);
+    for (auto _ : state)
+        for (const double v : sink.figures)
+            benchmark::DoNotOptimize(FmtValue(v, sym).data());
+    state.counters["figures"] = static_cast<double>(sink.figures.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_WorkedExample);
 BENCHMARK(BM_Largest_31x32x32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LatinSquare_k16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderedSum_32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FmtValue_Largest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

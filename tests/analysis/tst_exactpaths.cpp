@@ -12,6 +12,7 @@
 #include "analysis/Anova.h"
 #include "analysis/FProb.h"
 #include "analysis/Means.h"
+#include "analysis/ResponseSums.h"
 #include "analysis/RunShape.h"
 #include "analysis/Transform.h"
 #include "analysis/support/Assays.h"
@@ -241,6 +242,209 @@ private slots:
         qInfo("%d assays compared through the slot totals, %d of them with sums beyond the float range",
               throughSlots, beyondFloat);
         QVERIFY(throughSlots > 100 && beyondFloat > 20);
+    }
+
+    /*! TrDat, whatever its storage order: every index of its ranges reaches
+        its own element, and each index one past either end is code 9. */
+    void trDatIndexes()
+    {
+        auto a = std::make_unique<AssayData>();
+        float v = 0;
+        for (int s = 0; s <= MaxPrep; ++s)
+            for (int r = 1; r <= MaxSlot; ++r)
+                for (int j = 1; j <= MaxDil; ++j)
+                    a->TrDat(s, r, j) = v++;
+        v = 0;
+        for (int s = 0; s <= MaxPrep; ++s)
+            for (int r = 1; r <= MaxSlot; ++r)
+                for (int j = 1; j <= MaxDil; ++j) {
+                    QCOMPARE(Bits(a->TrDat(s, r, j)), Bits(v));
+                    QCOMPARE(Bits(a->TrDat.raw()[TrAt(s, r, j)]), Bits(v));
+                    ++v;
+                }
+        const int bad[][3] = {{-1, 1, 1}, {32, 1, 1}, {0, 0, 1}, {0, 33, 1}, {0, 1, 0}, {0, 1, 33}};
+        for (const auto& b : bad) {
+            int code = 0;
+            try { a->TrDat(b[0], b[1], b[2]) = 1; } catch (const Failure& f) { code = f.code; }
+            QCOMPARE(code, 9);
+        }
+    }
+
+    /*! The transformation into TrDat against the stated order, element by
+        element over the whole array: in range and before a failing element
+        (s outer, r, j inner) the new value, everything else as it was. Every
+        shape from 1 to 32 preparations and dilutions (the 4 x 4 blocks and
+        their edges), "None" and ln, with and without a failing element. */
+    void transformWritesExactlyItsRange()
+    {
+        std::mt19937 g(23);
+        auto a = std::make_unique<AssayData>();
+        constexpr float Mark = 777.0f;
+        int failing = 0;
+        for (int k = 0; k < 120; ++k) {
+            const bool latin = k % 6 == 5;
+            const int smpN = latin ? static_cast<int>(g() % 4) : static_cast<int>(g() % 32);
+            const int dilN = latin ? 1 + static_cast<int>(g() % (16 / (smpN + 1))) : 1 + static_cast<int>(g() % 32);
+            const int repN = 1 + static_cast<int>(g() % 32);
+            auto b = NewAssay(smpN, repN, dilN, latin ? 3 : 1);
+            *a = *b;
+            a->LinMode = static_cast<std::int16_t>(k % 3 == 0 ? 3 : 1);
+            const RunShape sh = ShapeOf(*a);
+            QVERIFY(FitsRecord(sh));
+            for (auto& x : a->RawDat.raw())
+                x = static_cast<float>(0.5 + (g() % 100000) / 97.0);
+            int fs = -1, fr = 0, fj = 0; // the failing element, if any
+            if (a->LinMode == 3 && k % 2 == 0) {
+                fs = static_cast<int>(g() % static_cast<unsigned>(smpN + 1));
+                fr = 1 + static_cast<int>(g() % static_cast<unsigned>(sh.repSlots));
+                fj = 1 + static_cast<int>(g() % static_cast<unsigned>(dilN));
+                a->RawDat(fs, fr, fj) = k % 4 == 0 ? 0.0f : -1.5f;
+                ++failing;
+            }
+            a->TrDat.fill(Mark);
+            int code = 0;
+            try { TransformResponses(*a, sh); } catch (const Failure& f) { code = f.code; }
+            QCOMPARE(code, fs >= 0 ? 5 : 0);
+            const auto beforeFailure = [&](int s, int r, int j) {
+                return fs < 0 || s < fs || (s == fs && (r < fr || (r == fr && j < fj)));
+            };
+            for (int s = 0; s <= MaxPrep; ++s)
+                for (int r = 1; r <= MaxSlot; ++r)
+                    for (int j = 1; j <= MaxDil; ++j) {
+                        const bool written = s <= smpN && r <= sh.repSlots && j <= dilN && beforeFailure(s, r, j);
+                        const float x = a->RawDat(s, r, j);
+                        const float want = !written ? Mark : a->LinMode == 3 ? static_cast<float>(std::log(double(x))) : x;
+                        if (Bits(a->TrDat(s, r, j)) != Bits(want))
+                            QFAIL(qPrintable(QString("shape %1 x %2 x %3, element (%4, %5, %6)")
+                                                 .arg(smpN).arg(sh.repSlots).arg(dilN).arg(s).arg(r).arg(j)));
+                    }
+        }
+        QVERIFY(failing > 10);
+    }
+
+    /*! Preparation means, differences and linear contrasts (their sums side
+        by side) against plain loops in the stated order, on dose means that
+        include sums beyond the float range, infinite and NaN means, and
+        DilN as a 16-bit count. The elements written before a failure are
+        compared too, and the failure code. */
+    void prepSumsMatchStatedOrder()
+    {
+        std::mt19937 g(31);
+        auto a = std::make_unique<AssayData>();
+        constexpr float Mark = -555.0f;
+        int beyondFloat = 0, failed = 0;
+        for (int k = 0; k < 600; ++k) {
+            const int smpN = static_cast<int>(g() % 32);
+            const int dilN = 1 + static_cast<int>(g() % 32);
+            auto b = NewAssay(smpN, 1 + static_cast<int>(g() % 32), dilN);
+            *a = *b;
+            if (k % 4 == 3)
+                a->DilN = TaggedNum::I16(static_cast<std::int16_t>(dilN));
+            const RunShape sh = ShapeOf(*a);
+            const int kind = k % 6; // 0..2 ordinary, 3 near the float limit, 4 infinite, 5 NaN
+            for (int s = 0; s <= MaxPrep; ++s)
+                for (int j = 1; j <= MaxDil; ++j)
+                    a->DoseMean(s, j) = kind == 3 ? static_cast<float>((static_cast<int>(g() % 7) - 3) * 1.1e38)
+                                                  : static_cast<float>((static_cast<int>(g() % 200001) - 100000) / 37.0);
+            if (kind >= 4)
+                a->DoseMean(static_cast<int>(g() % static_cast<unsigned>(smpN + 1)), 1 + static_cast<int>(g() % static_cast<unsigned>(dilN))) =
+                    kind == 4 ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+            a->PrepMean.fill(Mark);
+            a->PrepDiff.fill(Mark);
+            a->LinContr.fill(Mark);
+            const auto dm = [&](int s, int j) { return double(a->DoseMean(s, j)); };
+            const auto sum32 = [&](int s) {
+                V32 B{0};
+                for (int j = 1; j <= dilN; ++j)
+                    B.set(B.v + dm(s, j));
+                return B.v;
+            };
+            const auto stored = [](double v) {
+                if (!(std::fabs(v) < Limit))
+                    throw Failure(6);
+                return static_cast<float>(v);
+            };
+
+            // PrepMean(s) = f32(B / d), s in order.
+            int code = 0, codeRef = 0, writtenRef = 0;
+            try { PrepMeans(*a, sh); } catch (const Failure& f) { code = f.code; }
+            float wantMean[MaxPrep + 1];
+            try {
+                for (int s = 0; s <= smpN; ++s, ++writtenRef)
+                    wantMean[s] = stored(sum32(s) / dilN);
+            } catch (const Failure& f) {
+                codeRef = f.code;
+            }
+            QCOMPARE(code, codeRef);
+            for (int s = 0; s <= MaxPrep; ++s)
+                QCOMPARE(Bits(a->PrepMean(s)), Bits(s < writtenRef ? wantMean[s] : Mark));
+            beyondFloat += kind == 3;
+            if (code) {
+                ++failed;
+                continue;
+            }
+
+            // PrepDiff(s) = f32(f32(Q - Q0) / d), s = 1.. in order.
+            code = codeRef = 0;
+            writtenRef = 1;
+            try { PrepDiffs(*a, sh); } catch (const Failure& f) { code = f.code; }
+            float wantDiff[MaxPrep + 1];
+            try {
+                for (int s = 1; s <= smpN; ++s, ++writtenRef) {
+                    const double q = sum32(s), q0 = sum32(0);
+                    const double diff = q - q0;
+                    if (!std::isfinite(diff))
+                        throw Failure(6);
+                    wantDiff[s] = stored(stored(diff) / dilN);
+                }
+            } catch (const Failure& f) {
+                codeRef = f.code;
+            }
+            QCOMPARE(code, codeRef);
+            for (int s = 1; s <= MaxPrep; ++s)
+                QCOMPARE(Bits(a->PrepDiff(s)), Bits(s < writtenRef ? wantDiff[s] : Mark));
+            QCOMPARE(Bits(a->PrepDiff(0)), Bits(Mark));
+
+            // LinContr(s) = f32(S - T); S in double, or in 32-bit steps for a
+            // 16-bit DilN.
+            code = codeRef = 0;
+            writtenRef = 0;
+            try { LinContrasts(*a, sh); } catch (const Failure& f) { code = f.code; }
+            float wantContr[MaxPrep + 1];
+            try {
+                for (int s = 0; s <= smpN; ++s, ++writtenRef) {
+                    double S = 0;
+                    if (sh.dil16) {
+                        V32 S32{0};
+                        for (int j = 1; j <= dilN; ++j) {
+                            V32 p{0};
+                            p.set(j * dm(s, j));
+                            S32.set(S32.v + p.v, p.wide);
+                        }
+                        S = S32.v;
+                    } else {
+                        for (int j = 1; j <= dilN; ++j) {
+                            S = S + j * dm(s, j);
+                            if (!std::isfinite(S))
+                                throw Failure(6);
+                        }
+                    }
+                    const double T = ((0.5 * (dilN + 1)) * a->PrepMean(s)) * dilN;
+                    if (!std::isfinite(T) || !std::isfinite(S - T))
+                        throw Failure(6);
+                    wantContr[s] = stored(S - T);
+                }
+            } catch (const Failure& f) {
+                codeRef = f.code;
+            }
+            QCOMPARE(code, codeRef);
+            for (int s = 0; s <= MaxPrep; ++s)
+                QCOMPARE(Bits(a->LinContr(s)), Bits(s < writtenRef ? wantContr[s] : Mark));
+            failed += code != 0;
+        }
+        qInfo("%d sets of dose means near the float limit, %d runs of the three steps ended in a failure",
+              beyondFloat, failed);
+        QVERIFY(beyondFloat > 50 && failed > 20);
     }
 };
 
