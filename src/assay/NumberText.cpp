@@ -69,16 +69,11 @@ std::string realText(double v, int sig, double maxMagnitude)
     return out;
 }
 
-// Fixed-point text of |v| with `decimals` decimals, exact decimal expansion
-// of the binary value, rounded to nearest.
-std::string fixedDigits(double v, int decimals)
-{
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
-    return std::string(buf, res.ptr);
-}
+// The display patterns never meet a value that is not finite in the
+// program's own use; should one reach them, it is named, not garbled.
+std::string nonFinite(double v) { return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf"; }
 
-bool allZeroDigits(const std::string& s)
+bool allZeroDigits(std::string_view s)
 {
     for (char c : s)
         if (isDigit(c) && c != '0')
@@ -189,27 +184,45 @@ std::string IndexLabel(long long index)
 
 std::string FmtValue(double v, const DisplaySymbols& sym)
 {
-    const std::string fixed = fixedDigits(v, 3);
-    const auto point = fixed.find('.');
-    const std::string whole = fixed.substr(0, point);
-    std::string frac = fixed.substr(point + 1);
-    while (frac.size() > 1 && frac.back() == '0')
-        frac.pop_back();
-    std::string out = (v < 0 && !allZeroDigits(fixed)) ? "-" : "";
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    // Built in one buffer: the run writes five of these per sample.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 3);
+    const std::string_view fixed(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t point = fixed.size() - 4; // three decimals are always written
+    std::size_t fracLen = 3;
+    while (fracLen > 1 && fixed[point + fracLen] == '0')
+        --fracLen;
+    std::string out;
+    out.reserve(fixed.size() + (point / 3) * sym.grouping.size() + sym.decimal.size() + 1);
+    if (v < 0 && !allZeroDigits(fixed))
+        out += '-';
+    for (std::size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0)
             out += sym.grouping;
-        out += whole[i];
+        out += fixed[i];
     }
-    return out + sym.decimal + frac;
+    out += sym.decimal;
+    out.append(fixed.substr(point + 1, fracLen));
+    return out;
 }
 
 std::string FmtProb(double v, const DisplaySymbols& sym)
 {
-    std::string fixed = fixedDigits(v, 5);
-    const auto point = fixed.find('.');
-    std::string out = (v < 0 && !allZeroDigits(fixed)) ? "-" : "";
-    return out + fixed.substr(0, point) + sym.decimal + fixed.substr(point + 1);
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 5);
+    const std::string_view fixed(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t point = fixed.size() - 6;
+    std::string out;
+    if (v < 0 && !allZeroDigits(fixed))
+        out += '-';
+    out.append(fixed.substr(0, point));
+    out += sym.decimal;
+    out.append(fixed.substr(point + 1));
+    return out;
 }
 
 std::u32string FixText(std::u32string_view text, std::size_t n)

@@ -21,6 +21,7 @@ private slots:
     void numTextReadsBack();
     void display_data();
     void display();
+    void displayNonFinite();
     void indexLabel();
     void fixTextAndJoin();
     void storedFloat();
@@ -185,6 +186,15 @@ void TestNumberText::display()
     QCOMPARE(QString::fromStdString(FmtProb(value, pc)), prob_pc);
     QCOMPARE(QString::fromStdString(FmtValue(value, eu)), value_eu);
     QCOMPARE(QString::fromStdString(FmtProb(value, eu)), prob_eu);
+}
+
+void TestNumberText::displayNonFinite()
+{
+    // Never garbled: a value that is not finite is named.
+    const double inf = std::numeric_limits<double>::infinity();
+    QCOMPARE(QString::fromStdString(FmtValue(inf)), QString("inf"));
+    QCOMPARE(QString::fromStdString(FmtValue(-inf)), QString("-inf"));
+    QCOMPARE(QString::fromStdString(FmtProb(std::nan(""))), QString("nan"));
 }
 
 void TestNumberText::indexLabel()
