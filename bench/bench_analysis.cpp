@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/support/Assays.h"
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
 
@@ -52,20 +53,11 @@ struct NullSink : ResultsSink {
     void Show() override {}
 };
 
+// The engine tests' record (NewAssay) with deterministic pseudo-random
+// responses in every slot the run reads.
 std::unique_ptr<AssayData> Assay(int smpN, int repN, int dilN, int design)
 {
-    auto a = std::make_unique<AssayData>();
-    StartAssay(*a);
-    a->SmpN = TaggedNum::F64(smpN);
-    a->RepN = TaggedNum::F64(design == 3 ? (smpN + 1) * dilN : repN);
-    a->DilN = TaggedNum::F64(dilN);
-    a->AssayTyp = TaggedNum::I16(1);
-    a->AssayDes = TaggedNum::I16(static_cast<std::int16_t>(design));
-    a->LinMode = 1;
-    a->LinMin = TaggedNum::F64(0);
-    a->LinMax = TaggedNum::F64(3);
-    a->DilFactor = TaggedNum::F64(2);
-    a->StdPot = TaggedNum::F64(1);
+    auto a = NewAssay(smpN, repN, dilN, design);
     const int slots = design == 3 ? 2 * (smpN + 1) * dilN : repN;
     unsigned x = 12345;
     for (int s = 0; s <= smpN; ++s)
@@ -74,19 +66,6 @@ std::unique_ptr<AssayData> Assay(int smpN, int repN, int dilN, int design)
                 x = x * 1103515245u + 12345u;
                 a->RawDat(s, r, j) = static_cast<float>(10 * j + 0.5 * s + 0.2 * s * j + ((x >> 16) % 1000) / 250.0);
             }
-    return a;
-}
-
-std::unique_ptr<AssayData> WorkedExample()
-{
-    auto a = Assay(1, 2, 3, 1);
-    const float std0[2][3] = {{12, 18, 25}, {13, 19, 24}};
-    const float smp1[2][3] = {{14, 21, 27}, {15, 20, 28}};
-    for (int r = 1; r <= 2; ++r)
-        for (int j = 1; j <= 3; ++j) {
-            a->RawDat(0, r, j) = std0[r - 1][j - 1];
-            a->RawDat(1, r, j) = smp1[r - 1][j - 1];
-        }
     return a;
 }
 

@@ -20,7 +20,7 @@ struct AssayData {
     Array3<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil> RawDat; // measured responses
     // Transformed responses. Never stored in a file, so laid out for the
     // analysis: dilution fastest, then preparation, then slot.
-    Array3Cab<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil> TrDat;
+    Array3<float, 0, MaxPrep, 1, MaxSlot, 1, MaxDil, Order3::CAB> TrDat;
     Array2<float, 0, MaxPrep, 1, MaxDil> DoseMean;           // (preparation, dilution)
     Array1<float, 0, MaxPrep> PrepDiff;
     Array1<float, 0, MaxPrep> LinContr;

@@ -52,36 +52,17 @@ private:
     std::array<T, static_cast<std::size_t>(na) * nb> v_{};
 };
 
-// Three indexes; the first varies fastest, then the second, then the third.
-// This is the element order of the .vld response array.
-template <class T, int A0, int A1, int B0, int B1, int C0, int C1>
-class Array3 {
-public:
-    static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1, nc = C1 - C0 + 1;
-    static constexpr std::size_t size = static_cast<std::size_t>(na) * nb * nc;
-    T& operator()(long long a, long long b, long long c) { return v_[at(a, b, c)]; }
-    const T& operator()(long long a, long long b, long long c) const { return v_[at(a, b, c)]; }
-    void fill(const T& x) { v_.fill(x); }
-    // All elements in storage order (for the data file).
-    std::array<T, size>& raw() { return v_; }
-    const std::array<T, size>& raw() const { return v_; }
-
-private:
-    static std::size_t at(long long a, long long b, long long c)
-    {
-        CheckIndex(a, A0, A1);
-        CheckIndex(b, B0, B1);
-        CheckIndex(c, C0, C1);
-        return static_cast<std::size_t>((a - A0) + na * ((b - B0) + static_cast<long long>(nb) * (c - C0)));
-    }
-    std::array<T, size> v_{};
+// Storage orders of a three-index array.
+enum class Order3 {
+    ABC, // the first index varies fastest, then the second, then the third
+    CAB, // the third varies fastest, then the first, then the second
 };
 
-// Three indexes with the same ranges and checks as Array3, stored in another
-// order: the third varies fastest, then the first, then the second. For
-// arrays that no file holds, laid out for the passes that use them.
-template <class T, int A0, int A1, int B0, int B1, int C0, int C1>
-class Array3Cab {
+// Three indexes with their ranges checked. In the ABC order (the default)
+// this is the element order of the .vld response array; arrays that no file
+// holds may be laid out for the passes that use them.
+template <class T, int A0, int A1, int B0, int B1, int C0, int C1, Order3 O = Order3::ABC>
+class Array3 {
 public:
     static constexpr int na = A1 - A0 + 1, nb = B1 - B0 + 1, nc = C1 - C0 + 1;
     static constexpr std::size_t size = static_cast<std::size_t>(na) * nb * nc;
@@ -98,7 +79,10 @@ private:
         CheckIndex(a, A0, A1);
         CheckIndex(b, B0, B1);
         CheckIndex(c, C0, C1);
-        return static_cast<std::size_t>((c - C0) + nc * ((a - A0) + static_cast<long long>(na) * (b - B0)));
+        if constexpr (O == Order3::ABC)
+            return static_cast<std::size_t>((a - A0) + na * ((b - B0) + static_cast<long long>(nb) * (c - C0)));
+        else
+            return static_cast<std::size_t>((c - C0) + nc * ((a - A0) + static_cast<long long>(na) * (b - B0)));
     }
     std::array<T, size> v_{};
 };
