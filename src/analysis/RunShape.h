@@ -35,25 +35,16 @@ inline bool FitsRecord(const RunShape& sh)
 
 // Position of response (s, r, j) in the storage of RawDat (the file's order:
 // the preparation varies fastest, then the slot, then the dilution).
-constexpr std::size_t ResponseAt(int s, int r, int j)
-{
-    return static_cast<std::size_t>(s + (MaxPrep + 1) * ((r - 1) + MaxSlot * (j - 1)));
-}
+constexpr std::size_t ResponseAt(int s, int r, int j) { return decltype(AssayData::RawDat)::Offset(s, r, j); }
 
 // Position of (s, r, j) in the storage of TrDat: the dilution varies fastest,
 // then the preparation, then the slot. A slot's responses are one block that
 // the transformation fills in one go, and the sums over the responses
 // (dilution innermost) read whole rows of dilutions.
-constexpr std::size_t TrAt(int s, int r, int j)
-{
-    return static_cast<std::size_t>((j - 1) + MaxDil * (s + (MaxPrep + 1) * (r - 1)));
-}
+constexpr std::size_t TrAt(int s, int r, int j) { return decltype(AssayData::TrDat)::Offset(s, r, j); }
 
 // Position of DoseMean(s, j) in its storage (the preparation fastest).
-constexpr std::size_t DoseAt(int s, int j)
-{
-    return static_cast<std::size_t>(s + (MaxPrep + 1) * (j - 1));
-}
+constexpr std::size_t DoseAt(int s, int j) { return decltype(AssayData::DoseMean)::Offset(s, j); }
 
 // Reads the counts and the design from the record. A count far outside the
 // 32-bit range is the overflow failure (code 6).

@@ -41,13 +41,18 @@ public:
     // All elements in storage order.
     std::array<T, static_cast<std::size_t>(na) * nb>& raw() { return v_; }
     const std::array<T, static_cast<std::size_t>(na) * nb>& raw() const { return v_; }
+    // Position of element (a, b) in raw(), for indexes known to be in range.
+    static constexpr std::size_t Offset(long long a, long long b)
+    {
+        return static_cast<std::size_t>((a - A0) + na * (b - B0));
+    }
 
 private:
     static std::size_t at(long long a, long long b)
     {
         CheckIndex(a, A0, A1);
         CheckIndex(b, B0, B1);
-        return static_cast<std::size_t>((a - A0) + na * (b - B0));
+        return Offset(a, b);
     }
     std::array<T, static_cast<std::size_t>(na) * nb> v_{};
 };
@@ -72,6 +77,14 @@ public:
     // All elements in storage order.
     std::array<T, size>& raw() { return v_; }
     const std::array<T, size>& raw() const { return v_; }
+    // Position of element (a, b, c) in raw(), for indexes known to be in range.
+    static constexpr std::size_t Offset(long long a, long long b, long long c)
+    {
+        if constexpr (O == Order3::ABC)
+            return static_cast<std::size_t>((a - A0) + na * ((b - B0) + static_cast<long long>(nb) * (c - C0)));
+        else
+            return static_cast<std::size_t>((c - C0) + nc * ((a - A0) + static_cast<long long>(na) * (b - B0)));
+    }
 
 private:
     static std::size_t at(long long a, long long b, long long c)
@@ -79,10 +92,7 @@ private:
         CheckIndex(a, A0, A1);
         CheckIndex(b, B0, B1);
         CheckIndex(c, C0, C1);
-        if constexpr (O == Order3::ABC)
-            return static_cast<std::size_t>((a - A0) + na * ((b - B0) + static_cast<long long>(nb) * (c - C0)));
-        else
-            return static_cast<std::size_t>((c - C0) + nc * ((a - A0) + static_cast<long long>(na) * (b - B0)));
+        return Offset(a, b, c);
     }
     std::array<T, size> v_{};
 };

@@ -31,6 +31,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assay/AssayData.h"
+
 namespace valorin::vld {
 
 constexpr std::size_t FileSize = 132071;
@@ -61,5 +63,9 @@ constexpr std::size_t RawDatAt(int p, int r, int d)
 
 static_assert(RawDat + 4 * RawDatCount == FileSize);
 static_assert(RawDatAt(1, 2, 3) == 9324 - 1);
+// The record's RawDat keeps its elements in the file's order: the array is
+// written and read as one block.
+static_assert(RawDatAt(1, 2, 3) == RawDat + 4 * decltype(AssayData::RawDat)::Offset(1, 2, 3));
+static_assert(RawDatAt(31, 32, 32) == RawDat + 4 * decltype(AssayData::RawDat)::Offset(31, 32, 32));
 
 } // namespace valorin::vld
