@@ -66,6 +66,10 @@ public slots:
     void EndProgram();
     // Closes the results window if it is open (it is destroyed on close).
     void closeResults();
+    // Closes the raw-data editor if it is open; its close commits the page on
+    // show. It is destroyed once control is back in the event loop, so the
+    // window forgets it now: the next "Edit Data" builds a new one.
+    void closeEditor();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,6 @@
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
 #include "ui/MainWindow.h"
-#include "ui/RawDataEditor.h"
 #include "ui/ResultsWindow.h"
 
 namespace valorin {
@@ -27,8 +26,7 @@ DisplaySymbols regionalSymbols()
 void MainWindow::RunAnalysis()
 {
     try {
-        if (rawEditor_)
-            rawEditor_->close(); // commits the page on show
+        closeEditor(); // commits the page on show
         CaptureParams(readForm(), data());
         if (!resOut_ || resOut_->Closed()) {
             resOut_ = new ResultsWindow;

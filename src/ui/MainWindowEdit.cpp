@@ -11,4 +11,11 @@ void MainWindow::EditRawData()
     valorin::EditRawData(rawEditor_, readForm(), data(), this);
 }
 
+void MainWindow::closeEditor()
+{
+    if (rawEditor_)
+        rawEditor_->close();
+    rawEditor_ = nullptr;
+}
+
 } // namespace valorin

@@ -3,7 +3,6 @@
 #include "assay/NumberText.h"
 #include "datafile/VldFile.h"
 #include "ui/MainWindow.h"
-#include "ui/RawDataEditor.h"
 
 namespace valorin {
 
@@ -19,8 +18,7 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 void MainWindow::LoadAssayFile()
 {
     closeResults();
-    if (rawEditor_)
-        rawEditor_->close(); // commits the page on show
+    closeEditor(); // commits the page on show
     FileName = Seams().OpenPath(this, dlgFile);
     if (FileName.isEmpty())
         return;
@@ -42,8 +40,7 @@ void MainWindow::LoadAssayFile()
 // the old file as it was and says why.
 void MainWindow::SaveAssayFile()
 {
-    if (rawEditor_)
-        rawEditor_->close(); // commits the page on show
+    closeEditor(); // commits the page on show
     CaptureParams(readForm(), data());
     FileName = Seams().SavePath(this, dlgFile);
     if (FileName.isEmpty())

@@ -146,6 +146,12 @@ private slots:
         QVERIFY(!editor());
         QCOMPARE(w->data().RawDat(0, 1, 1), 42.0f); // the page was committed on the way
         QVERIFY(w->FileName.isEmpty());
+        // "Edit Data" right away, before the closed editor is destroyed, opens
+        // an editor that outlives that destruction.
+        QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor());
+        QCOMPARE(editor()->grid()->TextAt(1, 1), QString(" 42"));
     }
 
     void refusedFilesChangeNothing_data()
