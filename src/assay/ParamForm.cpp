@@ -70,6 +70,14 @@ void RestoreParams(const AssayData& a, ParamForm& form)
     form.TbxComm = a.CommText;
 }
 
+void ShowLoadedAssay(const AssayData& a, ParamForm& form)
+{
+    form.TxtSmpN = NumText(a.SmpN);
+    form.TxtRepN = NumText(a.RepN);
+    form.TxtDilN = NumText(a.DilN);
+    RestoreParams(a, form);
+}
+
 void ClickTyp(ParamForm& form)
 {
     form.FraDesVisible = form.FraLinVisible = (form.Typ == 1);

@@ -49,6 +49,10 @@ void CaptureLayout(const ParamForm& form, AssayData& a);
 // count boxes are not touched). A code outside its range leaves its group.
 void RestoreParams(const AssayData& a, ParamForm& form);
 
+// What "Load Data" shows of a loaded record: the three count boxes written
+// with NumText, then RestoreParams.
+void ShowLoadedAssay(const AssayData& a, ParamForm& form);
+
 // The click rules: after the user clicked an assay-type option, the design
 // and linearisation frames show exactly when "Parallel-Line" is selected;
 // after a linearisation option, minimum and maximum show exactly when

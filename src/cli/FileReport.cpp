@@ -57,10 +57,7 @@ FileReport AnalyzeFile(const std::string& path)
     // "Load Data": the count boxes, then RestoreParams on the main window's
     // start state.
     ParamForm form;
-    form.TxtSmpN = NumText(a.SmpN);
-    form.TxtRepN = NumText(a.RepN);
-    form.TxtDilN = NumText(a.DilN);
-    RestoreParams(a, form);
+    ShowLoadedAssay(a, form);
 
     // Figures a failing run never reached stay recognisable as such.
     a.SSPrep = std::numeric_limits<float>::quiet_NaN();

@@ -1,6 +1,5 @@
 #include <QFile>
 
-#include "assay/NumberText.h"
 #include "datafile/VldFile.h"
 #include "ui/MainWindow.h"
 
@@ -28,10 +27,7 @@ void MainWindow::LoadAssayFile()
         return;
     }
     ParamForm form = readForm();
-    form.TxtSmpN = NumText(data().SmpN);
-    form.TxtRepN = NumText(data().RepN);
-    form.TxtDilN = NumText(data().DilN);
-    RestoreParams(data(), form);
+    ShowLoadedAssay(data(), form);
     applyForm(form);
 }
 
