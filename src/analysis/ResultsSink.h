@@ -9,6 +9,10 @@ namespace valorin {
 
 enum class ValidityTest { Regression, NonParallelism, NonLinearity };
 
+// The labels of rows 1 to 5 of the estimates grid (UTF-8), one per figure.
+inline constexpr const char* EstimateRowLabels[5] = {"Potency", "% of Standard", "Lower Confidence Limit",
+                                                     "Upper Confidence Limit", "\u00b1%"};
+
 class ResultsSink {
 public:
     virtual ~ResultsSink() = default;

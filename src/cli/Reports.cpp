@@ -16,8 +16,6 @@ constexpr const char* TestCaptions[3] = {"Significance of regression (p<0.05)", 
                                          "Non-linearity (p>0.05)"};
 constexpr const char* FigureKeys[6] = {"header", "potency", "percent_of_standard", "lower_limit",
                                        "upper_limit", "half_width_percent"};
-constexpr const char* RowLabels[6] = {"", "Potency", "% of Standard", "Lower Confidence Limit",
-                                      "Upper Confidence Limit", "\u00b1%"};
 
 std::string g(double v, int digits)
 {
@@ -113,7 +111,7 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
 
     out << "  Estimations\n    " << std::left << std::setw(12) << "";
     for (int row = 1; row <= 5; ++row)
-        out << std::setw(row == 5 ? 1 : 24) << RowLabels[row];
+        out << std::setw(row == 5 ? 1 : 24) << EstimateRowLabels[row - 1];
     out << "\n";
     for (int col = 1; col <= smpCount(r); ++col) {
         const auto& cells = r.window.cells[static_cast<std::size_t>(col - 1)];

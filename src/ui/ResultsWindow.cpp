@@ -46,9 +46,6 @@ QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int wid
     return e;
 }
 
-const char* const RowLabels[] = {"Potency", "% of Standard", "Lower Confidence Limit", "Upper Confidence Limit",
-                                 "\u00b1%"};
-
 } // namespace
 
 ResultsWindow::ResultsWindow() : QWidget(nullptr, Qt::Window)
@@ -95,7 +92,7 @@ void ResultsWindow::fitRowLabels()
     auto widest = [&] {
         const QFontMetrics fm(f);
         int w = 0;
-        for (const char* label : RowLabels)
+        for (const char* label : EstimateRowLabels)
             w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(label)));
         return w;
     };
@@ -113,7 +110,7 @@ void ResultsWindow::LayoutGrid(int cols)
     TabResOut->SetColWidth(0, 1800);
     for (int r = 1; r <= 5; ++r) {
         TabResOut->SetRow(r);
-        TabResOut->SetText(QString::fromUtf8(RowLabels[r - 1]));
+        TabResOut->SetText(QString::fromUtf8(EstimateRowLabels[r - 1]));
     }
 }
 
