@@ -16,6 +16,10 @@ QString quoted(QStringView cell)
 
 QString at(int dil, int rep) { return QStringLiteral("dilution %1, replica %2").arg(dil).arg(rep); }
 
+// Longer than any number a spreadsheet or an instrument writes: such a cell
+// is refused before it is read.
+constexpr qsizetype MaxCellChars = 100;
+
 qsizetype lineEnd(QStringView text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i)
@@ -64,6 +68,12 @@ PasteBlock ReadPasteBlock(QStringView text, int dil, int rep, int dilN, int repN
             const int r = rep + k;
             if (r > repN) {
                 block.refusal = pastPage.arg(at(d, r)).arg(dilN).arg(repN);
+                return block;
+            }
+            if (cell.size() > MaxCellChars) {
+                block.refusal = QStringLiteral("The cell for %1 would get %2 (%3 characters), too long for a number.")
+                                    .arg(at(d, r), quoted(cell))
+                                    .arg(cell.size());
                 return block;
             }
             const PastedCell read = ReadPastedCell(cell.toUtf8().toStdString(), regional);
