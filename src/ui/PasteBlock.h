@@ -4,9 +4,11 @@
 // or by semicolons when the line holds no tab. Each cell is read by
 // ReadPastedCell with the regional symbols. The block is placed with its
 // first cell at a given response cell of a page; a cell past the page's
-// replicas or dilutions, or a cell that is not a number, refuses the whole
-// block, and the reading stops there: however long the text, no more than
-// one line past the page and one cell past its last replica are looked at.
+// replicas or dilutions, a cell that is not a number, or one of more than
+// 100 characters refuses the whole block, and the reading stops there:
+// however long the text, no more than one line past the page and one cell
+// past its last replica are looked at. A line shorter than others leaves
+// the cells to its right as they were.
 #include <QList>
 #include <QString>
 #include <QStringView>
