@@ -4,11 +4,12 @@
 #   make sanitize  the test suite again under AddressSanitizer + UBSan
 #   make bench     build and run the benchmarks
 #   make fuzz      build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
+#   make package   build, then the Debian package $(BUILD)/valorin_<version>_<arch>.deb
 JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test sanitize bench fuzz clean
+.PHONY: deps build run test sanitize bench fuzz package clean
 
 deps:
 	@sh scripts/install-deps
@@ -43,6 +44,9 @@ fuzz: deps
 	  n=$$(basename $$f | sed 's/^fuzz_//'); mkdir -p build-fuzz/corpus-$$n; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/ build-fuzz/corpus-$$n fuzz/corpus/$$n || exit 1; \
 	done
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -86,7 +86,10 @@ void ConnectCellEditing(Grid& grid, CellEditor& edt)
 {
     Grid* g = &grid;
     CellEditor* e = &edt;
-    QObject::connect(g, &Grid::keyPress, e, [g, e](int code) { GridEdit(*g, *e, code); });
+    QObject::connect(g, &Grid::keyPress, e, [g, e](int code) {
+        if (!IsClipboardKey(code))
+            GridEdit(*g, *e, code);
+    });
     QObject::connect(g, &Grid::clicked, e, [g, e] { GridEdit(*g, *e, 32); });
     QObject::connect(g, &Grid::gotFocus, e, [g, e] { WriteBackEdit(*g, *e); });
     QObject::connect(g, &Grid::leaveCell, e, [g, e] { WriteBackEdit(*g, *e); });

@@ -22,9 +22,16 @@ void EditKeyCode(Grid& grid, CellEditor& edt, int keycode, int shift);
 // exactly as typed, into the current cell, and the editor is hidden.
 void WriteBackEdit(Grid& grid, CellEditor& edt);
 
-// The window's handlers: grid key-press and click open the editor, got-focus
-// and leave-cell write back, a scroll hides the editor without writing, the
-// editor's keys go to EditKeyCode and its carriage return is dropped.
+// Ctrl+C, Ctrl+V and Ctrl+Z (control characters 3, 22, 26): copy, paste and
+// undo of a paste. The grid's key-press opens no editor for these; the
+// window that owns the grid handles them.
+constexpr int KeyCopy = 3, KeyPaste = 22, KeyUndo = 26;
+constexpr bool IsClipboardKey(int keyAscii) { return keyAscii == KeyCopy || keyAscii == KeyPaste || keyAscii == KeyUndo; }
+
+// The window's handlers: grid key-press (the clipboard keys excepted) and
+// click open the editor, got-focus and leave-cell write back, a scroll hides
+// the editor without writing, the editor's keys go to EditKeyCode and its
+// carriage return is dropped.
 void ConnectCellEditing(Grid& grid, CellEditor& edt);
 
 } // namespace valorin

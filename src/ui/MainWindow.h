@@ -56,6 +56,10 @@ public slots:
     virtual void SaveAssayFile();
     virtual void RunAnalysis();
 
+    // "Load Data" of the file at path, as if the open dialog had returned it
+    // (the program's FILE argument).
+    void OpenAssayFile(const QString& path);
+
     // The info box: title "Info", the program's name, purpose and a pointer
     // to the README, one line each with a blank line between.
     void ShowInfo();
@@ -77,6 +81,7 @@ protected:
 
 private:
     void buildControls();
+    void readAssayFile(const QString& path);
     void buildMenus();
     void buildFocusOrder();
     void applyVisibility(const ParamForm& form);

@@ -18,7 +18,20 @@ void MainWindow::LoadAssayFile()
 {
     closeResults();
     closeEditor(); // commits the page on show
-    FileName = Seams().OpenPath(this, dlgFile);
+    readAssayFile(Seams().OpenPath(this, dlgFile));
+}
+
+// "valorin FILE": "Load Data" of FILE, the dialog's answer given.
+void MainWindow::OpenAssayFile(const QString& path)
+{
+    closeResults();
+    closeEditor();
+    readAssayFile(path);
+}
+
+void MainWindow::readAssayFile(const QString& path)
+{
+    FileName = path;
     if (FileName.isEmpty())
         return;
     const VldResult read = ReadVldFile(localPath(FileName), data());

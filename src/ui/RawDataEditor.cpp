@@ -1,14 +1,19 @@
 #include "ui/RawDataEditor.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <algorithm>
 
 #include "assay/NumberText.h"
 #include "assay/ParamForm.h"
 #include "assay/WeightText.h"
 #include "ui/GridEdit.h"
+#include "ui/PasteBlock.h"
 #include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Grid.h"
@@ -28,6 +33,25 @@ QString cellText(float v) { return v == 0.0f ? QString() : qs(NumTextF(v)); }
 float storedValue(const QString& text) { return ToStoredFloat(ParseNum(text.toStdString())); }
 
 QString label(const char* word, long long index) { return QLatin1String(word) + qs(IndexLabel(index)); }
+
+DisplaySymbols regionalSymbols()
+{
+    const QLocale loc;
+    return DisplaySymbols{loc.decimalPoint().toStdString(), loc.groupSeparator().toStdString()};
+}
+
+// A response as copied: the cell's digits without the sign position, a zero
+// before a leading point, the regional decimal symbol.
+QString copiedText(float v, const QString& decimal)
+{
+    QString t = qs(NumTextF(v)).trimmed();
+    if (t.startsWith(QLatin1Char('.')))
+        t.prepend(QLatin1Char('0'));
+    else if (t.startsWith(QStringLiteral("-.")))
+        t.insert(1, QLatin1Char('0'));
+    t.replace(QLatin1Char('.'), decimal);
+    return t;
+}
 } // namespace
 
 RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent, Qt::Window), data_(data)
@@ -65,6 +89,29 @@ RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent,
     connect(SpButRaw, &SpinButton::spinUp, this, &RawDataEditor::NextPrep);
     connect(SpButRaw, &SpinButton::spinDown, this, &RawDataEditor::PrevPrep);
     connect(txtSmpWeight, &QLineEdit::textEdited, this, [this] { weightEdited_ = true; });
+
+    // Copy, paste and undo of a paste: the grid's clipboard keys, Ctrl+V in
+    // the cell editor, and the grid's right-click menu.
+    connect(TabRawIn, &Grid::keyPress, this, &RawDataEditor::onGridKey);
+    connect(txtEdit, &CellEditor::pasteKey, this, &RawDataEditor::onEditorPaste);
+    // A block selected by dragging closes the cell editor the press opened.
+    connect(TabRawIn, &Grid::selectionChanged, this, [this] {
+        if (TabRawIn->BlockSelected())
+            TabRawIn->SetFocus();
+    });
+    mnuGrid = new QMenu(this);
+    mnuGrid->setObjectName(QStringLiteral("mnuGrid"));
+    auto entry = [this](const char* name, const QString& caption, void (RawDataEditor::*slot)()) {
+        QAction* a = mnuGrid->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    entry("mnuCopy", QStringLiteral("&Copy\tCtrl+C"), &RawDataEditor::Copy);
+    entry("mnuPaste", QStringLiteral("&Paste\tCtrl+V"), &RawDataEditor::Paste);
+    QAction* undo = entry("mnuUndoPaste", QStringLiteral("&Undo Paste\tCtrl+Z"), &RawDataEditor::UndoPaste);
+    connect(mnuGrid, &QMenu::aboutToShow, this, [this, undo] { undo->setEnabled(CanUndoPaste()); });
+    connect(TabRawIn, &Grid::contextMenuRequested, mnuGrid, [this](const QPoint& at) { mnuGrid->popup(at); });
 }
 
 // The loops never pass the record's slots nor the grid's cells, whatever the
@@ -113,6 +160,7 @@ void RawDataEditor::OpenRawEditor()
         g.SetText(label("Dilution", j));
     }
     data_.CurSmp = TaggedNum::I16(0);
+    ++pageTurns_;
     RawDatToGrid(g, data_.RawDat);
     if (isVisible())
         raise(); // an editor opened again comes to the front
@@ -152,6 +200,7 @@ void RawDataEditor::NextPrep()
     GridToRawDat(*TabRawIn, data_.RawDat);
     commitWeight();
     data_.CurSmp = data_.CurSmp + TaggedNum::I16(1);
+    ++pageTurns_;
     showWeight(curSmp());
     RawDatToGrid(*TabRawIn, data_.RawDat);
     TabRawIn->SetRow(0);
@@ -168,6 +217,7 @@ void RawDataEditor::PrevPrep()
     GridToRawDat(*TabRawIn, data_.RawDat);
     commitWeight();
     data_.CurSmp = data_.CurSmp - TaggedNum::I16(1);
+    ++pageTurns_;
     showWeight(curSmp());
     RawDatToGrid(*TabRawIn, data_.RawDat);
     TabRawIn->SetRow(0);
@@ -188,6 +238,131 @@ void RawDataEditor::CloseWithoutCommit()
 {
     commitOnClose_ = false;
     close();
+}
+
+QStringList RawDataEditor::pageTexts() const
+{
+    QStringList texts;
+    const int repN = repCount(), dilN = dilCount();
+    for (int i = 1; i <= repN; ++i)
+        for (int j = 1; j <= dilN; ++j)
+            texts.append(TabRawIn->TextAt(j, i));
+    return texts;
+}
+
+void RawDataEditor::onGridKey(int keyAscii)
+{
+    if (keyAscii == KeyCopy)
+        Copy();
+    else if (keyAscii == KeyPaste)
+        Paste();
+    else if (keyAscii == KeyUndo)
+        UndoPaste();
+}
+
+// Ctrl+V in the cell editor: one value goes into the editor's text; a block
+// is pasted as from the grid (the editor closing as Enter would).
+void RawDataEditor::onEditorPaste(bool& handled)
+{
+    handled = true;
+    const QString text = QGuiApplication::clipboard()->text();
+    QString value;
+    if (IsSingleValue(text, &value))
+        txtEdit->insert(value);
+    else
+        PasteText(text);
+}
+
+bool RawDataEditor::PasteText(const QString& text)
+{
+    Grid& g = *TabRawIn;
+    const int row = std::max(g.Row(), 1), col = std::max(g.Col(), 1);
+    const PasteBlock block = ReadPasteBlock(text, row, col, dilCount(), repCount(), regionalSymbols());
+    if (!block.accepted()) {
+        Seams().Message(this, QStringLiteral("Paste"), QStringLiteral("Nothing was pasted. ") + block.refusal,
+                        MsgIcon::Warning);
+        return false;
+    }
+    if (txtEdit->isVisible()) // closed as Enter closes it: its text goes into its cell
+        EditKeyCode(g, *txtEdit, 13, 0);
+
+    PasteUndo undo;
+    undo.page = pageTurns_;
+    undo.row = row;
+    undo.col = col;
+    undo.before = pageTexts();
+    const int smp = curSmp(), repN = repCount(), dilN = dilCount();
+    for (int i = 1; i <= repN; ++i)
+        for (int j = 1; j <= dilN; ++j)
+            undo.values.push_back(data_.RawDat(smp, i, j));
+
+    for (const PastedBlockCell& c : block.cells) {
+        g.SetCol(c.rep);
+        g.SetRow(c.dil);
+        g.SetText(c.typed);
+    }
+    GridToRawDat(g, data_.RawDat);
+    g.SetCol(col);
+    g.SetRow(row);
+    g.SetSelection(block.lastDil, block.lastRep);
+    undo.after = pageTexts();
+    undo_ = std::move(undo);
+    return true;
+}
+
+void RawDataEditor::Paste() { PasteText(QGuiApplication::clipboard()->text()); }
+
+QString RawDataEditor::CopyText() const
+{
+    const Grid& g = *TabRawIn;
+    int r0 = 1, r1 = dilCount(), c0 = 1, c1 = repCount();
+    if (g.BlockSelected()) {
+        r0 = std::min(g.Row(), g.RowSel());
+        r1 = std::max(g.Row(), g.RowSel());
+        c0 = std::min(g.Col(), g.ColSel());
+        c1 = std::max(g.Col(), g.ColSel());
+    }
+    const QString decimal = QLocale().decimalPoint();
+    QString out;
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if (c > c0)
+                out += QLatin1Char('\t');
+            const float v = storedValue(g.TextAt(r, c));
+            if (v != 0.0f)
+                out += copiedText(v, decimal);
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+void RawDataEditor::Copy() { QGuiApplication::clipboard()->setText(CopyText()); }
+
+bool RawDataEditor::CanUndoPaste() const
+{
+    return undo_ && undo_->page == pageTurns_ && pageTexts() == undo_->after;
+}
+
+void RawDataEditor::UndoPaste()
+{
+    if (!CanUndoPaste()) {
+        Seams().Beep();
+        return;
+    }
+    Grid& g = *TabRawIn;
+    const int smp = curSmp(), repN = repCount(), dilN = dilCount();
+    qsizetype k = 0;
+    for (int i = 1; i <= repN; ++i)
+        for (int j = 1; j <= dilN; ++j, ++k) {
+            g.SetCol(i);
+            g.SetRow(j);
+            g.SetText(undo_->before[k]);
+            data_.RawDat(smp, i, j) = undo_->values[static_cast<std::size_t>(k)];
+        }
+    g.SetCol(undo_->col);
+    g.SetRow(undo_->row);
+    undo_.reset();
 }
 
 void EditRawData(QPointer<RawDataEditor>& editor, const ParamForm& form, AssayData& data, QWidget* owner)

@@ -5,12 +5,16 @@
 // written back when it is turned and when the window closes, and filled from
 // the record when the window opens and after each turn.
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 #include "assay/AssayData.h"
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace valorin {
 
@@ -39,6 +43,26 @@ public:
     // Closes the window without committing the page (the end of the program).
     void CloseWithoutCommit();
 
+    // Ctrl+V: the text as a block whose first cell is the current cell (a
+    // header cell stands for the first response cell of its row or column),
+    // each cell written as its value would be typed, then the grid committed
+    // into the record. A block past the page or a cell that is no number
+    // refuses the whole paste with a message and changes nothing; false then.
+    // An open cell editor is closed as Enter would close it.
+    bool PasteText(const QString& text);
+    void Paste(); // the clipboard's text
+    // Ctrl+C: the selected block, or the page's responses when one cell is
+    // selected, one line per dilution, tab between replicas, the regional
+    // decimal symbol, empty for 0.
+    QString CopyText() const;
+    void Copy(); // to the clipboard
+    // Ctrl+Z: undoes the last paste while the page is as that paste left it
+    // (its texts and the record as before); beeps otherwise.
+    bool CanUndoPaste() const;
+    void UndoPaste();
+    // The grid's right-click menu: mnuCopy, mnuPaste, mnuUndoPaste.
+    QMenu* gridMenu() const { return mnuGrid; }
+
     Grid* grid() const { return TabRawIn; }
     CellEditor* cellEditor() const { return txtEdit; }
     QLineEdit* weightBox() const { return txtSmpWeight; }
@@ -53,6 +77,22 @@ private:
     int repCount() const;
     int dilCount() const;
     int curSmp() const;
+    QStringList pageTexts() const;
+    void onGridKey(int keyAscii);
+    void onEditorPaste(bool& handled);
+
+    // What a paste changed, to undo it: the page it went to (pageTurns_ at
+    // the paste), the page's texts before and after, the record's responses
+    // of the page before, and the cell it was pasted at.
+    struct PasteUndo {
+        int page = 0;
+        QStringList before, after;
+        std::vector<float> values;
+        int row = 0, col = 0;
+    };
+    std::optional<PasteUndo> undo_;
+    int pageTurns_ = 0; // counts openings and page turns
+    QMenu* mnuGrid = nullptr;
 
     AssayData& data_;
     Grid* TabRawIn;

@@ -60,6 +60,14 @@ int CellEditor::ShiftState(Qt::KeyboardModifiers m)
 void CellEditor::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(KeyCode(e->key()), ShiftState(e->modifiers()));
+    if (e->matches(QKeySequence::Paste)) {
+        bool handled = false;
+        emit pasteKey(handled);
+        if (handled) {
+            e->accept();
+            return;
+        }
+    }
     const int key = e->key();
     int ascii = (key == Qt::Key_Return || key == Qt::Key_Enter) ? 13
                 : key == Qt::Key_Backspace                      ? 8

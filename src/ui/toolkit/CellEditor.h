@@ -4,7 +4,9 @@
 // Esc 27, arrows 37-40, letters and digits as their capitals and digits,
 // 0 for keys without a code) and the shift state (1 Shift, 2 Ctrl, 4 Alt);
 // then, for a key that types a character, keyPress with the character's code,
-// which a handler may change or set to 0 to drop the character.
+// which a handler may change or set to 0 to drop the character. The paste key
+// (Ctrl+V) raises pasteKey after keyDown; a handler that takes the paste
+// over sets handled, and the box then pastes nothing itself.
 #include <QLineEdit>
 
 namespace valorin {
@@ -25,6 +27,7 @@ public:
 signals:
     void keyDown(int keyCode, int shift);
     void keyPress(int& keyAscii);
+    void pasteKey(bool& handled);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

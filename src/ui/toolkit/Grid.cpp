@@ -1,5 +1,6 @@
 #include "ui/toolkit/Grid.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -102,9 +103,14 @@ void Grid::SetCol(int col) { moveTo(row_, col, false); }
 void Grid::moveTo(int row, int col, bool userMove)
 {
     emit leaveCell();
+    const bool wasBlock = BlockSelected();
     row_ = std::clamp(row, 0, Rows() - 1);
     col_ = std::clamp(col, 0, Cols() - 1);
+    rowSel_ = row_;
+    colSel_ = col_;
     showCurrent();
+    if (wasBlock)
+        emit selectionChanged();
     if (userMove)
         ShowCurrentCell();
 }
@@ -128,13 +134,36 @@ void Grid::showCurrent()
 void Grid::syncCurrent()
 {
     syncPending_ = false;
-    if (row_ > 0 && col_ > 0) {
+    if (BlockSelected()) {
+        showSelection();
+    } else if (row_ > 0 && col_ > 0) {
         selectionModel()->setCurrentIndex(model()->index(row_ - 1, col_ - 1),
                                           QItemSelectionModel::ClearAndSelect);
     } else {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
+}
+
+void Grid::SetSelection(int rowSel, int colSel)
+{
+    const bool wasBlock = BlockSelected();
+    rowSel_ = row_ > 0 ? std::clamp(rowSel, 1, Rows() - 1) : row_;
+    colSel_ = col_ > 0 ? std::clamp(colSel, 1, Cols() - 1) : col_;
+    if (BlockSelected())
+        showSelection();
+    else
+        showCurrent();
+    if (wasBlock || BlockSelected())
+        emit selectionChanged();
+}
+
+void Grid::showSelection()
+{
+    const QModelIndex current = model()->index(row_ - 1, col_ - 1);
+    const QModelIndex other = model()->index(rowSel_ - 1, colSel_ - 1);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(current, other), QItemSelectionModel::ClearAndSelect);
 }
 
 QTableWidgetItem* Grid::cellItem(int row, int col)
@@ -245,6 +274,13 @@ void Grid::keyPressEvent(QKeyEvent* e)
     default:
         break;
     }
+    // Ctrl with a letter is that letter's control character (Ctrl+C 3,
+    // Ctrl+V 22, Ctrl+Z 26), whatever text the platform put in the event.
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::ControlModifier && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
+        emit keyPress(e->key() - Qt::Key_A + 1);
+        return;
+    }
     const QString text = e->text();
     if (text.isEmpty()) {
         e->ignore();
@@ -261,13 +297,36 @@ void Grid::mousePressEvent(QMouseEvent* e)
     if (!idx.isValid())
         return;
     moveTo(idx.row() + 1, idx.column() + 1, true);
+    dragging_ = true;
     emit clicked();
 }
 
-// Dragging, releasing and double clicks neither select nor edit.
-void Grid::mouseReleaseEvent(QMouseEvent*) {}
+// Dragging from the pressed cell selects the block between it and the cell
+// under the mouse; releasing and double clicks neither select nor edit.
+void Grid::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 void Grid::mouseDoubleClickEvent(QMouseEvent*) {}
-void Grid::mouseMoveEvent(QMouseEvent*) {}
+void Grid::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton))
+        return;
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid() && (idx.row() + 1 != rowSel_ || idx.column() + 1 != colSel_))
+        SetSelection(idx.row() + 1, idx.column() + 1);
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent* e)
+{
+    // A right click reaches the grid from its viewport, in the viewport's coordinates.
+    const QModelIndex idx = e->reason() == QContextMenuEvent::Mouse ? indexAt(e->pos()) : QModelIndex();
+    if (idx.isValid()) {
+        const int r = idx.row() + 1, c = idx.column() + 1;
+        const bool inBlock = r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) &&
+                             c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
+        if (!BlockSelected() || !inBlock)
+            moveTo(r, c, true);
+    }
+    emit contextMenuRequested(e->globalPos());
+}
 
 void Grid::updateGeometries()
 {

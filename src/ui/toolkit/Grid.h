@@ -9,6 +9,10 @@
 // raises leaveCell() just before the change. Positions and sizes (CellLeft,
 // CellTop, CellWidth, CellHeight, Left, Top, column widths) are in twips,
 // 15 twips to the pixel.
+//
+// A block of cells is selected by dragging the mouse from the current cell:
+// the current cell stays one corner, SelRow/SelCol is the other; every change
+// of the current cell makes the selection that one cell again.
 #include <QTableWidget>
 
 namespace valorin {
@@ -34,6 +38,14 @@ public:
     int Col() const { return col_; }
     void SetRow(int row);
     void SetCol(int col);
+
+    // The selection's other corner (the current cell is the first); equal to
+    // Row, Col when one cell is selected. SetSelection keeps it within the
+    // response cells (row and column 1 on).
+    int RowSel() const { return rowSel_; }
+    int ColSel() const { return colSel_; }
+    void SetSelection(int rowSel, int colSel);
+    bool BlockSelected() const { return rowSel_ != row_ || colSel_ != col_; }
 
     // The current cell's text.
     QString Text() const { return TextAt(row_, col_); }
@@ -70,6 +82,11 @@ signals:
     // A typed character, with its character code (carriage return 13,
     // backspace 8, space 32, ...).
     void keyPress(int keyAscii);
+    // The selection now covers more than one cell, or one again.
+    void selectionChanged();
+    // A right click at globalPos, after it made the cell under it current
+    // (unless that cell lies in the selected block).
+    void contextMenuRequested(const QPoint& globalPos);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -78,6 +95,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void updateGeometries() override;
     void changeEvent(QEvent* e) override;
 
@@ -86,10 +104,14 @@ private:
     void moveTo(int row, int col, bool userMove);
     void showCurrent();
     void syncCurrent();
+    void showSelection();
     QTableWidgetItem* cellItem(int row, int col);
 
     int row_ = 0;
     int col_ = 0;
+    int rowSel_ = 0;
+    int colSel_ = 0;
+    bool dragging_ = false;
     bool syncPending_ = false;
     GridCorner* corner_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 
 #include "ui/toolkit/Seams.h"
@@ -17,6 +19,26 @@ QString qtFilter(const QString& classic)
     for (int i = 0; i + 1 < parts.size(); i += 2)
         out << parts[i];
     return out.join(QStringLiteral(";;"));
+}
+
+// The open and save dialogs start in the folder of the last file either
+// returned, kept in the application's settings.
+const QString LastFolderKey = QStringLiteral("dialogs/lastFolder");
+
+void startInLastFolder(QFileDialog& dlg)
+{
+    const QString folder = QSettings().value(LastFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dlg.setDirectory(folder);
+}
+
+QString chosenPath(QFileDialog& dlg)
+{
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dlg.selectedFiles().first();
+    QSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+    return path;
 }
 
 class QtSeams final : public UiSeams {
@@ -47,7 +69,8 @@ public:
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setNameFilter(qtFilter(s.filter));
         dlg.setDefaultSuffix(s.defaultExt);
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+        startInLastFolder(dlg);
+        return chosenPath(dlg);
     }
 
     QString SavePath(QWidget* parent, const FileDialogSettings& s) override
@@ -58,7 +81,8 @@ public:
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setNameFilter(qtFilter(s.filter));
         dlg.setDefaultSuffix(s.defaultExt); // overwrite confirmation is the save form's default
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+        startInLastFolder(dlg);
+        return chosenPath(dlg);
     }
 };
 
