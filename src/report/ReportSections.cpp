@@ -172,7 +172,8 @@ Section assay(const AssayData& a, const DisplaySymbols& sym)
     const int smpN = count(a.SmpN);
     f.emplace_back("Samples", std::to_string(smpN));
     if (des == 3)
-        f.emplace_back("Replicas", std::to_string(count(a.RepN)) + " (the rows and the columns of the square)");
+        f.emplace_back("Replicas", std::to_string(count(a.RepN)) + " (a square of " + std::to_string(count(a.RepN)) +
+                                       " rows and " + std::to_string(count(a.RepN)) + " columns)");
     else
         f.emplace_back("Replicas", std::to_string(count(a.RepN)));
     f.emplace_back("Dilutions", std::to_string(count(a.DilN)));

@@ -398,7 +398,7 @@ void TestReport::assayAndResponses()
     const auto& f = s->blocks[0].fields;
     const std::vector<std::pair<std::string, std::string>> want = {
         {"Design", "Latin square"}, {"Transformation", "None"}, {"Samples", "1"},
-        {"Replicas", "4 (the rows and the columns of the square)"}, {"Dilutions", "2"},
+        {"Replicas", "4 (a square of 4 rows and 4 columns)"}, {"Dilutions", "2"},
         {"Dilution factor", "2"}, {"Potency of the standard", "1"}};
     QCOMPARE(f, want);
     const auto& comment = s->blocks.back().lines;
