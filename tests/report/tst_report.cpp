@@ -4,6 +4,7 @@
 // that are not finite, and estimates without Fieller limits.
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,9 @@ private slots:
     void anovaAgainstReference();
     void anovaRowsByDesign_data();
     void anovaRowsByDesign();
+    void crossOverAsRandomisedBlocks();
+    void transformDouble_data();
+    void transformDouble();
     void workedExampleAgreesWithThePublishedTable();
     void workedExampleSections();
     void regionalSymbols();
@@ -289,6 +293,59 @@ void TestReport::anovaRowsByDesign()
     QCOMPARE(sum, rep.anova.back().df);
     // The residual's degrees of freedom are the run's.
     QCOMPARE(row(rep.anova, "Residual error")->df, r->details.ResDf);
+}
+
+// A cross-over assay is analysed exactly as randomised blocks.
+void TestReport::crossOverAsRandomisedBlocks()
+{
+    const auto r = loadAndRun("randomised-blocks.vld");
+    const std::vector<AnovaRow> blocks = AnovaTable(TransformedResponses(*r->a));
+    r->a->AssayDes = TaggedNum::I16(4);
+    const std::vector<AnovaRow> cross = AnovaTable(TransformedResponses(*r->a));
+    QCOMPARE(cross.size(), blocks.size());
+    for (std::size_t i = 0; i < cross.size(); ++i) {
+        QCOMPARE(cross[i].source, blocks[i].source);
+        QCOMPARE(cross[i].df, blocks[i].df);
+        QCOMPARE(std::bit_cast<quint64>(cross[i].ss), std::bit_cast<quint64>(blocks[i].ss));
+    }
+}
+
+// The transformations in double: the run's steps without its 32-bit rounding.
+void TestReport::transformDouble_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("want"); // NaN: not finite
+    QTest::addColumn<double>("tol");
+    QTest::newRow("none") << 12.3f << 1 << 0.0 << 0.0 << double(12.3f) << 0.0;
+    QTest::newRow("angular 0") << 0.0f << 2 << 0.0 << 100.0 << 0.0 << 0.0;
+    QTest::newRow("angular 50") << 50.0f << 2 << 0.0 << 100.0 << 45.0 << 1e-11;
+    QTest::newRow("angular 75") << 75.0f << 2 << 0.0 << 100.0 << 60.0 << 1e-11;
+    // 99.9 as stored (99.90000152587890625); asin(sqrt(x / 100)) * 180 / 3.14159265359 in Python.
+    QTest::newRow("angular stored 99.9") << 99.9f << 2 << 0.0 << 100.0 << 88.1878600832906 << 1e-11;
+    QTest::newRow("angular bounds 10..20") << 15.0f << 2 << 10.0 << 20.0 << 45.0 << 1e-11;
+    QTest::newRow("angular below the minimum") << 0.5f << 2 << 1.0 << 2.0 << std::nan("") << 0.0;
+    QTest::newRow("ln 1") << 1.0f << 3 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("ln e") << 2.7182817f << 3 << 0.0 << 0.0 << std::log(double(2.7182817f)) << 0.0;
+    QTest::newRow("ln 0") << 0.0f << 3 << 0.0 << 0.0 << std::nan("") << 0.0;
+    QTest::newRow("ln of a negative") << -1.0f << 3 << 0.0 << 0.0 << std::nan("") << 0.0;
+}
+
+void TestReport::transformDouble()
+{
+    QFETCH(float, x);
+    QFETCH(int, mode);
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, want);
+    QFETCH(double, tol);
+    const double got = TransformDouble(x, mode, lo, hi);
+    if (std::isnan(want))
+        QVERIFY2(!std::isfinite(got), qPrintable(QString::number(got, 'g', 17)));
+    else
+        QVERIFY2(std::fabs(got - want) <= tol, qPrintable(QString::number(got, 'g', 17)));
 }
 
 // The worked example's published table: Preparations 16.33333, Regression
