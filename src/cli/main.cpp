@@ -5,6 +5,7 @@
 // 2 a usage error or an unreadable file or folder.
 #include <algorithm>
 #include <iostream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,6 +55,12 @@ struct FileJob {
 
 int main(int argc, char* argv[])
 {
+    // Each file's record (about 264 KB) is made and dropped on whichever
+    // thread works on it: keep such blocks in the heap for the next file
+    // instead of mapping and clearing fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+
     bool json = false;
     bool options = true;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
