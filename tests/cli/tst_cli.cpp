@@ -79,7 +79,8 @@ bool strictJson(const QByteArray& text)
     QJsonParseError err;
     QJsonDocument::fromJson(text, &err);
     return err.error == QJsonParseError::NoError
-           && !QString::fromUtf8(text).contains(QRegularExpression("[:,\\[]\\s*-?(nan|inf)", QRegularExpression::CaseInsensitiveOption));
+           && !QString::fromUtf8(text).contains(
+               QRegularExpression("[:,\\[]\\s*-?(nan|inf)", QRegularExpression::CaseInsensitiveOption));
 }
 
 QString cellText(const FileReport& r, int col, int row)
@@ -354,12 +355,12 @@ void TestCli::argumentOrderWhateverTheJobs()
         const Run byDefault = runTool(opt + args);
         QCOMPARE(byDefault.out, one.out);
 
+        const QStringList examples = {Examples + "angular-transformation.vld", Examples + "latin-square.vld",
+                                      Examples + "randomised-blocks.vld", Examples + "worked-example.vld"};
         QStringList expected; // the files in the order of the command line, the folder expanded
         for (int i = 0; i < 4; ++i)
             for (const QString& f : mix)
-                expected += f == Examples ? QStringList{Examples + "angular-transformation.vld", Examples + "latin-square.vld",
-                                                        Examples + "randomised-blocks.vld", Examples + "worked-example.vld"}
-                                          : QStringList{f};
+                expected += f == Examples ? examples : QStringList{f};
         QStringList got;
         if (json) {
             QVERIFY(strictJson(one.out));
@@ -418,7 +419,8 @@ void TestCli::unreadableSubfolder()
     QVERIFY(QFile::copy(Examples + "worked-example.vld", dir.filePath("z.vld")));
     QVERIFY(QFile::setPermissions(dir.filePath("locked"), QFileDevice::Permissions{}));
     const Run run = runTool({"--json", dir.path()});
-    QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(run.status, 2);
     const QJsonArray files = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(files.size(), 3);
@@ -434,7 +436,8 @@ void TestCli::unreadableSubfolder()
 void TestCli::slopeAfterPotencyFailure()
 {
     QTemporaryDir dir;
-    const QString same = writeAssay(dir, "same.vld", ParamForm{}, [](AssayData& a) { fill(a, {Worked[0], Worked[0]}); });
+    const QString same =
+        writeAssay(dir, "same.vld", ParamForm{}, [](AssayData& a) { fill(a, {Worked[0], Worked[0]}); });
     const Run run = runTool({"--json", same});
     QCOMPARE(run.status, 1);
     const QJsonObject f = QJsonDocument::fromJson(run.out).array()[0].toObject();
@@ -443,7 +446,8 @@ void TestCli::slopeAfterPotencyFailure()
     // L = 24 (contrast 12 per preparation): Slope = f32(((((f32(24 x 12) x 2) / 24) / ln 2) / 2) / 2),
     // exactly f32(6 / ln 2) as the divisions by 2 are exact.
     QVERIFY(anova["Slope"].isDouble());
-    QCOMPARE(static_cast<float>(anova["Slope"].toDouble()), static_cast<float>(6 / std::log(2.0)));
+    const float slope = static_cast<float>(anova["Slope"].toDouble()); // 9 digits read back exactly
+    QVERIFY2(slope == static_cast<float>(6 / std::log(2.0)), qPrintable(QString::number(slope, 'g', 9)));
     const QJsonObject s1 = anova["per_sample"].toArray()[0].toObject();
     QCOMPARE(s1["LogPot"].toDouble(), 0.0);
     QVERIFY(anova["CFactor"].isDouble());
@@ -462,7 +466,8 @@ void TestCli::zeroDegreesOfFreedom()
     ParamForm blocks;
     blocks.TxtRepN = "1";
     blocks.Des = 2;
-    const QString path = writeAssay(dir, "onerep.vld", blocks, [](AssayData& a) { fill(a, {{{12}, {18}, {25}}, {{14}, {21}, {27}}}); });
+    const QString path = writeAssay(dir, "onerep.vld", blocks,
+                                    [](AssayData& a) { fill(a, {{{12}, {18}, {25}}, {{14}, {21}, {27}}}); });
     const FileReport r = AnalyzeFile(path.toStdString());
     QCOMPARE(int(r.outcome), int(Outcome::Failure));
     QVERIFY(r.details.resSSKnown);
@@ -472,13 +477,15 @@ void TestCli::zeroDegreesOfFreedom()
     QVERIFY2(!out.contains("nan") && !out.contains("inf"), qPrintable(out));
     QVERIFY2(out.contains(QRegularExpression("\\n    Blocks +0 +\\S+ +-\\n")), qPrintable(out));
     const QString residual = QString("Residual").leftJustified(20) + QString("0").rightJustified(6)
-                             + QString::number(r.details.ResSS, 'g', 17).rightJustified(26) + QString("-").rightJustified(26);
+                             + QString::number(r.details.ResSS, 'g', 17).rightJustified(26)
+                             + QString("-").rightJustified(26);
     QVERIFY2(out.contains("\n    " + residual + "\n"), qPrintable(out.right(300)));
 
     const Run run = runTool({"--json", path});
     QCOMPARE(run.status, 1);
     QVERIFY(strictJson(run.out));
-    QCOMPARE(QJsonDocument::fromJson(run.out).array()[0].toObject()["anova"].toObject()["df"].toObject()["residual"].toInt(-1), 0);
+    const QJsonObject anova = QJsonDocument::fromJson(run.out).array()[0].toObject()["anova"].toObject();
+    QCOMPARE(anova["df"].toObject()["residual"].toInt(-1), 0);
 }
 
 // A potency of about 1.3e30 is written with its grouping symbols, wider than
@@ -495,8 +502,8 @@ void TestCli::longFigureKeepsItsColumn()
     const Run run = runTool({path});
     QCOMPARE(run.status, 0);
     const QString out = QString::fromUtf8(run.out);
-    const QString expectedRow = "    Sample 1    " + cellText(r, 1, 1) + " " + cellText(r, 1, 2).leftJustified(24) + cellText(r, 1, 3) + " "
-                                + cellText(r, 1, 4) + " " + cellText(r, 1, 5) + "\n";
+    const QString expectedRow = "    Sample 1    " + cellText(r, 1, 1) + " " + cellText(r, 1, 2).leftJustified(24)
+                                + cellText(r, 1, 3) + " " + cellText(r, 1, 4) + " " + cellText(r, 1, 5) + "\n";
     QVERIFY2(out.contains(expectedRow), qPrintable(out));
 }
 
@@ -541,7 +548,9 @@ void TestCli::jsonHasNoNonFiniteNumber()
     const QJsonObject p = f["tests"].toObject()["regression"].toObject();
     const QJsonObject potency = f["samples"].toArray()[0].toObject()["potency"].toObject();
     const QJsonObject s1 = anova["per_sample"].toArray()[0].toObject();
-    for (const auto& [obj, key] : {std::pair{anova, "CFactor"}, {anova, "Slope"}, {p, "p"}, {potency, "value"}, {s1, "LogPot"}}) {
+    const std::pair<QJsonObject, const char*> members[] = {
+        {anova, "CFactor"}, {anova, "Slope"}, {p, "p"}, {potency, "value"}, {s1, "LogPot"}};
+    for (const auto& [obj, key] : members) {
         QVERIFY2(obj.contains(key) && obj[key].isNull(), key);
         QCOMPARE(obj[QString(key) + "_reason"].toString(), reason);
     }
