@@ -2,7 +2,7 @@
 #   make run       install missing packages (as root), build, start the program
 #   make test      the same set-up, then every test headless
 #   make sanitize  the test suite again under AddressSanitizer + UBSan
-#   make bench     build and run the benchmarks
+#   make bench     build and run the benchmarks (bench/bench_cli.sh for valorin-analyze)
 #   make fuzz      build the libFuzzer targets (clang) and run each for FUZZ_SECONDS
 #   make package   build, then the Debian package $(BUILD)/valorin_<version>_<arch>.deb
 JOBS ?= $(shell nproc)
@@ -36,6 +36,7 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVALORIN_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_* build-bench/qbench_*; do [ -f "$$b" ] && [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+	sh bench/bench_cli.sh build-bench/valorin-analyze
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALORIN_FUZZ=ON >/dev/null

@@ -46,13 +46,13 @@ void RunAnalysisSteps(AssayData& a, ResultsSink& sink, const DisplaySymbols& sym
         det.ResDf = static_cast<int>(resDf);
         det.resDfKnown = true;
     }
-    det.ResSS = ResidualVariance(a, resDf);
+    ResidualVariance(a, resDf, &det);
 
     a.TQuant = TaggedNum::F32(TQuantile(ToInt16(resDf))); // 10
 
     NonParallelismSS(a, sh); // 11
 
-    det.Slope = EstimatePotencies(a, sh, &det.slopeKnown); // 12
+    EstimatePotencies(a, sh, &det); // 12
 
     sink.LayoutGrid(sh.smpN + 1);                // 13
     RunValidityTests(a, sh, resDf, sink, sym, det); // 14

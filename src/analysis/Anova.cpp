@@ -146,9 +146,13 @@ double ResidualDf(const RunShape& sh)
     return df;
 }
 
-double ResidualVariance(AssayData& a, double resDf)
+double ResidualVariance(AssayData& a, double resDf, RunDetails* det)
 {
     const double ss = Sub(Sub(a.SSTot.value(), a.SSTreat.value()), a.SSBlock.value());
+    if (det) {
+        det->ResSS = ss;
+        det->resSSKnown = true;
+    }
     a.ResVar = TaggedNum::F64(Div(ss, resDf));
     return ss;
 }

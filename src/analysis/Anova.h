@@ -4,6 +4,7 @@
 // non-linearity. Results go to the record's fields (doubles, SSPrep a 32-bit
 // float); the sums run in ascending index order, outer index first.
 #include "analysis/ResponseSums.h"
+#include "analysis/RunDetails.h"
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 
@@ -32,8 +33,10 @@ void BlocksSS(AssayData& a, const RunShape& sh, const ResponseSums* sums = nullp
 double ResidualDf(const RunShape& sh);
 
 // ResVar = ((SSTot - SSTreat) - SSBlock) / ResDf. ResDf = 0 is code 6 when
-// the residual sum of squares is exactly 0, else code 11. Returns that sum.
-double ResidualVariance(AssayData& a, double resDf);
+// the residual sum of squares is exactly 0, else code 11. Returns that sum;
+// `det`, when given, receives it (ResSS, resSSKnown) as soon as it is formed,
+// so a failing division leaves it known.
+double ResidualVariance(AssayData& a, double resDf, RunDetails* det = nullptr);
 
 // SSNonPar = (((U x 12) x n) / (d^3 - d)) - SSReg, U the double sum of
 // LinContr(s)^2; then, only when d > 2, SSLin = ((SSTreat - SSPrep) - SSReg)

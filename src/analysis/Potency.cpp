@@ -14,12 +14,14 @@ float CommonSlope(double L, double logStep, const RunShape& sh)
     return f32(v);
 }
 
-float EstimatePotencies(AssayData& a, const RunShape& sh, bool* slopeFormed)
+float EstimatePotencies(AssayData& a, const RunShape& sh, RunDetails* det)
 {
     const double logStep = Log(a.DilFactor.value());
     const float slope = CommonSlope(CommonContrast(a, sh), logStep, sh);
-    if (slopeFormed)
-        *slopeFormed = true;
+    if (det) {
+        det->Slope = slope;
+        det->slopeKnown = true;
+    }
 
     for (int s = 1; s <= sh.smpN; ++s) {
         const double diff = Sub(a.PrepMean(s), a.PrepMean(0));

@@ -3,6 +3,7 @@
 // sample's log potency ratio, the Fieller factor, the variance terms and the
 // half-widths (natural-log scale), and the five figures of a sample's column.
 #include "analysis/ResultsSink.h"
+#include "analysis/RunDetails.h"
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 #include "assay/NumberText.h"
@@ -18,8 +19,9 @@ float CommonSlope(double L, double logStep, const RunShape& sh);
 // SSReg / (SSReg - TQuant^2 x ResVar); then per sample q = f32(PrepDiff(s) /
 // LogPot(s)), VarTerm(s) = ((SSReg / q^2) / d) / n and HalfWidth(s) =
 // f32(sqrt((VarTerm(s) x 2 + LogPot(s)^2 x CFactor) x |CFactor - 1|)).
-// Returns the slope; *slopeFormed is set once it is formed.
-float EstimatePotencies(AssayData& a, const RunShape& sh, bool* slopeFormed = nullptr);
+// Returns the slope; `det`, when given, receives it (Slope, slopeKnown) as
+// soon as it is formed, so a failure in a later estimate leaves it known.
+float EstimatePotencies(AssayData& a, const RunShape& sh, RunDetails* det = nullptr);
 
 // Sample s's column: WtRatio = f32(SmpWeight(0) / SmpWeight(s)) first, then
 // the header "Sample" + NumText(s) in row 0 and each figure, formed in double

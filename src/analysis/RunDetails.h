@@ -10,6 +10,7 @@ namespace valorin {
 struct RunDetails {
     bool resDfKnown = false;
     int ResDf = 0;        // residual degrees of freedom
+    bool resSSKnown = false;
     double ResSS = 0;     // residual sum of squares, the numerator of ResVar
     bool slopeKnown = false;
     float Slope = 0;      // common slope

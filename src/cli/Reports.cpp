@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iomanip>
 #include <string>
 
 #include "assay/NumberText.h"
@@ -28,16 +27,46 @@ std::string g(double v, int digits)
 std::string full(double v) { return g(v, 17); }
 std::string full32(float v) { return g(v, 9); }
 
-// A tagged number in full precision: 9 digits for a 32-bit float, 17 for a
-// double; "null" while it is unset.
-std::string jsonNum(const TaggedNum& n)
+// A JSON member "key": number, in full precision: 9 digits for a 32-bit
+// value, 17 for a double. JSON has no NaN or infinity: such a value is
+// written as null with the reason beside it, "key_reason". (A null without a
+// reason is a figure the run never formed.)
+std::string jsonMember(const std::string& key, double v, bool is32)
 {
-    if (n.isUnset())
-        return "null";
-    return n.kind() == NumKind::Float ? full32(static_cast<float>(n.value())) : full(n.value());
+    std::string m = "\"" + key + "\": ";
+    if (std::isfinite(v))
+        return m + (is32 ? full32(static_cast<float>(v)) : full(v));
+    return m + "null, \"" + key + "_reason\": \""
+           + (std::isnan(v) ? "not a number" : v > 0 ? "positive infinity" : "negative infinity") + "\"";
 }
 
-std::string jsonFloat(float v) { return std::isnan(v) ? "null" : full32(v); }
+// A tagged number, null while it is unset.
+std::string jsonNum(const std::string& key, const TaggedNum& n)
+{
+    if (n.isUnset())
+        return "\"" + key + "\": null";
+    return jsonMember(key, n.value(), n.kind() == NumKind::Float);
+}
+
+// A 32-bit figure that stays NaN while the run never formed it.
+std::string jsonFloat(const std::string& key, float v)
+{
+    return std::isnan(v) ? "\"" + key + "\": null" : jsonMember(key, v, true);
+}
+
+// Text in a column `width` characters wide, aligned left: a text that fills
+// the column or is wider is followed by one space all the same, so it never
+// runs into the next column.
+std::string leftCol(const std::string& s, std::size_t width)
+{
+    return s.size() < width ? s + std::string(width - s.size(), ' ') : s + ' ';
+}
+
+// The same aligned right: at least one space before the text.
+std::string rightCol(const std::string& s, std::size_t width)
+{
+    return s.size() < width ? std::string(width - s.size(), ' ') + s : ' ' + s;
+}
 
 std::string jsonString(const std::string& s)
 {
@@ -63,8 +92,6 @@ std::string jsonString(const std::string& s)
 }
 
 int smpCount(const FileReport& r) { return static_cast<int>(r.window.cells.size()); }
-
-double meanSquare(double ss, int df) { return df > 0 ? ss / df : std::nan(""); }
 
 } // namespace
 
@@ -102,43 +129,47 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
         const auto& test = r.window.visibleTest(static_cast<ValidityTest>(t));
         if (t == 2 && !r.window.nonLinearityShown)
             continue;
-        out << "    " << std::left << std::setw(38) << TestCaptions[t];
+        out << "    " << leftCol(TestCaptions[t], 38);
         if (test)
-            out << std::setw(12) << test->text << (test->fails ? "FAIL" : "PASS");
+            out << leftCol(test->text, 12) << (test->fails ? "FAIL" : "PASS");
         else
             out << "-";
         out << "\n";
     }
 
-    out << "  Estimations\n    " << std::left << std::setw(12) << "";
+    // The last column is not padded beyond one character.
+    const auto lastCol = [](const std::string& s) { return s.empty() ? std::string(" ") : s; };
+    out << "  Estimations\n    " << leftCol("", 12);
     for (int row = 1; row <= 5; ++row)
-        out << std::setw(row == 5 ? 1 : 24) << EstimateRowLabels[row - 1];
+        out << (row == 5 ? lastCol(EstimateRowLabels[row - 1]) : leftCol(EstimateRowLabels[row - 1], 24));
     out << "\n";
     for (int col = 1; col <= smpCount(r); ++col) {
         const auto& cells = r.window.cells[static_cast<std::size_t>(col - 1)];
-        out << "    " << std::setw(12) << (cells[0] ? cells[0]->text : std::string());
+        const auto text = [&](int row) {
+            const auto& c = cells[static_cast<std::size_t>(row)];
+            return c ? c->text : std::string();
+        };
+        out << "    " << leftCol(text(0), 12);
         for (int row = 1; row <= 5; ++row)
-            out << std::setw(row == 5 ? 1 : 24) << (cells[static_cast<std::size_t>(row)] ? cells[static_cast<std::size_t>(row)]->text : std::string());
+            out << (row == 5 ? lastCol(text(row)) : leftCol(text(row), 24));
         out << "\n";
     }
 
     const AssayData& a = *r.data;
     const AnovaDf df = DegreesOfFreedom(a);
     out << "  Analysis of variance\n";
-    out << "    " << std::setw(20) << "Source" << std::right << std::setw(6) << "df" << std::setw(26) << "Sum of squares"
-        << std::setw(26) << "Mean square" << std::setw(18) << "F" << std::setw(18) << "p" << std::left << "\n";
+    out << "    " << leftCol("Source", 20) << rightCol("df", 6) << rightCol("Sum of squares", 26)
+        << rightCol("Mean square", 26) << rightCol("F", 18) << rightCol("p", 18) << "\n";
+    // A mean square exists only for a known sum of squares with degrees of freedom.
     auto row = [&](const char* name, int dof, double ss, bool known, int test) {
-        out << "    " << std::left << std::setw(20) << name << std::right << std::setw(6) << dof;
-        if (known)
-            out << std::setw(26) << full(ss) << std::setw(26) << full(meanSquare(ss, dof));
-        else
-            out << std::setw(26) << "-" << std::setw(26) << "-";
+        out << "    " << leftCol(name, 20) << rightCol(std::to_string(dof), 6);
+        out << rightCol(known ? full(ss) : "-", 26) << rightCol(known && dof > 0 ? full(ss / dof) : "-", 26);
         if (test >= 0 && r.details.tests[static_cast<std::size_t>(test)].made) {
             const auto& made = r.details.tests[static_cast<std::size_t>(test)];
             const auto& shown = r.window.tests[static_cast<std::size_t>(test)];
-            out << std::setw(18) << full32(made.F) << std::setw(18) << (shown ? full32(shown->p) : std::string("-"));
+            out << rightCol(full32(made.F), 18) << rightCol(shown ? full32(shown->p) : std::string("-"), 18);
         }
-        out << std::left << "\n";
+        out << "\n";
     };
     const bool ss7 = !a.SSTot.isUnset();
     row("Preparations", df.preparations, a.SSPrep, !std::isnan(a.SSPrep), -1);
@@ -149,81 +180,86 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
     row("Treatments", df.treatments, a.SSTreat.value(), !a.SSTreat.isUnset(), -1);
     if (df.hasBlocks)
         row(a.AssayDes.value() == 3 ? "Rows and columns" : "Blocks", df.blocks, a.SSBlock.value(), !a.SSBlock.isUnset(), -1);
-    row("Residual", r.details.resDfKnown ? r.details.ResDf : 0, r.details.ResSS, r.details.resDfKnown, -1);
+    row("Residual", r.details.resDfKnown ? r.details.ResDf : 0, r.details.ResSS, r.details.resSSKnown, -1);
     row("Total", df.total, a.SSTot.value(), ss7, -1);
     WriteAnovaTableText(out, r);
     out << "\n";
 }
 
+void WriteJsonFile(std::ostream& out, const FileReport& r)
+{
+    out << "  {\"file\": " << jsonString(r.file) << ", \"outcome\": ";
+    if (r.outcome == Outcome::Unreadable) {
+        out << "\"unreadable\", \"reason\": " << jsonString(r.reason) << ", " << JsonSha256Member(r) << "}";
+        return;
+    }
+    out << (r.outcome == Outcome::Results ? "\"results\"" : "\"failure\"");
+    if (r.outcome == Outcome::Failure)
+        out << ", \"failure_code\": " << r.failureCode;
+
+    out << ",\n   \"tests\": {";
+    for (int t = 0; t < 3; ++t) {
+        const auto& test = r.window.visibleTest(static_cast<ValidityTest>(t));
+        out << (t ? ", " : "") << "\"" << TestKeys[t] << "\": ";
+        if (test)
+            out << "{" << jsonMember("p", test->p, true) << ", \"text\": " << jsonString(test->text)
+                << ", \"fails\": " << (test->fails ? "true" : "false") << "}";
+        else
+            out << "null";
+    }
+    out << "},\n   \"samples\": [";
+    for (int col = 1; col <= smpCount(r); ++col) {
+        const auto& cells = r.window.cells[static_cast<std::size_t>(col - 1)];
+        out << (col > 1 ? ", " : "") << "\n     {\"sample\": " << col;
+        for (int row = 0; row <= 5; ++row) {
+            const auto& c = cells[static_cast<std::size_t>(row)];
+            out << ", \"" << FigureKeys[row] << "\": ";
+            if (!c)
+                out << "null";
+            else if (row == 0)
+                out << jsonString(c->text);
+            else
+                out << "{" << jsonMember("value", c->value, false) << ", \"text\": " << jsonString(c->text) << "}";
+        }
+        out << "}";
+    }
+    const AssayData& a = *r.data;
+    const AnovaDf df = DegreesOfFreedom(a);
+    out << "],\n   \"anova\": {" << jsonNum("CorrTerm", a.CorrTerm) << ", " << jsonNum("SSTot", a.SSTot) << ", "
+        << jsonFloat("SSPrep", a.SSPrep) << ", " << jsonNum("SSTreat", a.SSTreat) << ", "
+        << jsonNum("SSBlock", a.SSBlock) << ", " << jsonNum("SSReg", a.SSReg) << ", "
+        << jsonNum("SSNonPar", a.SSNonPar) << ", " << jsonNum("SSLin", a.SSLin)
+        << ",\n    \"df\": {\"preparations\": " << df.preparations << ", \"regression\": " << df.regression
+        << ", \"nonparallelism\": " << df.nonParallelism << ", \"nonlinearity\": " << df.nonLinearity
+        << ", \"treatments\": " << df.treatments << ", \"blocks\": ";
+    if (df.hasBlocks)
+        out << df.blocks;
+    else
+        out << "null";
+    out << ", \"residual\": ";
+    if (r.details.resDfKnown)
+        out << r.details.ResDf;
+    else
+        out << "null";
+    out << ", \"total\": " << df.total << "},\n    " << jsonNum("ResVar", a.ResVar) << ", "
+        << jsonNum("TQuant", a.TQuant) << ", "
+        << (r.details.slopeKnown ? jsonMember("Slope", r.details.Slope, true) : std::string("\"Slope\": null"))
+        << ", " << jsonNum("CFactor", a.CFactor) << ",\n    \"per_sample\": [";
+    const int smpN = static_cast<int>(a.SmpN.value());
+    for (int s = 1; s <= smpN && s <= 32; ++s)
+        out << (s > 1 ? ", " : "") << "{\"sample\": " << s << ", " << jsonNum("LogPot", a.LogPot(s)) << ", "
+            << jsonNum("VarTerm", a.VarTerm(s)) << ", " << jsonFloat("HalfWidth", a.HalfWidth(s)) << "}";
+    out << "]},\n   " << JsonSha256Member(r) << ", " << JsonAnovaTableMember(r) << "}";
+}
+
 void WriteJsonReport(std::ostream& out, const std::vector<FileReport>& reports)
 {
-    out << "[";
+    out << JsonDocumentStart;
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        const FileReport& r = reports[i];
-        out << (i ? ",\n" : "\n") << "  {\"file\": " << jsonString(r.file) << ", \"outcome\": ";
-        if (r.outcome == Outcome::Unreadable) {
-            out << "\"unreadable\", \"reason\": " << jsonString(r.reason) << ", " << JsonSha256Member(r) << "}";
-            continue;
-        }
-        out << (r.outcome == Outcome::Results ? "\"results\"" : "\"failure\"");
-        if (r.outcome == Outcome::Failure)
-            out << ", \"failure_code\": " << r.failureCode;
-
-        out << ",\n   \"tests\": {";
-        for (int t = 0; t < 3; ++t) {
-            const auto& test = r.window.visibleTest(static_cast<ValidityTest>(t));
-            out << (t ? ", " : "") << "\"" << TestKeys[t] << "\": ";
-            if (test)
-                out << "{\"p\": " << full32(test->p) << ", \"text\": " << jsonString(test->text)
-                    << ", \"fails\": " << (test->fails ? "true" : "false") << "}";
-            else
-                out << "null";
-        }
-        out << "},\n   \"samples\": [";
-        for (int col = 1; col <= smpCount(r); ++col) {
-            const auto& cells = r.window.cells[static_cast<std::size_t>(col - 1)];
-            out << (col > 1 ? ", " : "") << "\n     {\"sample\": " << col;
-            for (int row = 0; row <= 5; ++row) {
-                const auto& c = cells[static_cast<std::size_t>(row)];
-                out << ", \"" << FigureKeys[row] << "\": ";
-                if (!c)
-                    out << "null";
-                else if (row == 0)
-                    out << jsonString(c->text);
-                else
-                    out << "{\"value\": " << full(c->value) << ", \"text\": " << jsonString(c->text) << "}";
-            }
-            out << "}";
-        }
-        const AssayData& a = *r.data;
-        const AnovaDf df = DegreesOfFreedom(a);
-        out << "],\n   \"anova\": {\"CorrTerm\": " << jsonNum(a.CorrTerm) << ", \"SSTot\": " << jsonNum(a.SSTot)
-            << ", \"SSPrep\": " << jsonFloat(a.SSPrep) << ", \"SSTreat\": " << jsonNum(a.SSTreat)
-            << ", \"SSBlock\": " << jsonNum(a.SSBlock) << ", \"SSReg\": " << jsonNum(a.SSReg)
-            << ", \"SSNonPar\": " << jsonNum(a.SSNonPar) << ", \"SSLin\": " << jsonNum(a.SSLin)
-            << ",\n    \"df\": {\"preparations\": " << df.preparations << ", \"regression\": " << df.regression
-            << ", \"nonparallelism\": " << df.nonParallelism << ", \"nonlinearity\": " << df.nonLinearity
-            << ", \"treatments\": " << df.treatments << ", \"blocks\": ";
-        if (df.hasBlocks)
-            out << df.blocks;
-        else
-            out << "null";
-        out << ", \"residual\": ";
-        if (r.details.resDfKnown)
-            out << r.details.ResDf;
-        else
-            out << "null";
-        out << ", \"total\": " << df.total << "},\n    \"ResVar\": " << jsonNum(a.ResVar)
-            << ", \"TQuant\": " << jsonNum(a.TQuant) << ", \"Slope\": "
-            << (r.details.slopeKnown ? full32(r.details.Slope) : std::string("null"))
-            << ", \"CFactor\": " << jsonNum(a.CFactor) << ",\n    \"per_sample\": [";
-        const int smpN = static_cast<int>(a.SmpN.value());
-        for (int s = 1; s <= smpN && s <= 32; ++s)
-            out << (s > 1 ? ", " : "") << "{\"sample\": " << s << ", \"LogPot\": " << jsonNum(a.LogPot(s))
-                << ", \"VarTerm\": " << jsonNum(a.VarTerm(s)) << ", \"HalfWidth\": " << jsonFloat(a.HalfWidth(s)) << "}";
-        out << "]},\n   " << JsonSha256Member(r) << ", " << JsonAnovaTableMember(r) << "}";
+        out << JsonSeparator(i);
+        WriteJsonFile(out, reports[i]);
     }
-    out << "\n]\n";
+    out << JsonDocumentEnd;
 }
 
 } // namespace valorin

@@ -1,39 +1,91 @@
-// valorin-analyze [--json] FILE...
+// valorin-analyze [--json] [--jobs N] PATH...
 // Analyses stored assays as the desktop program would after a fresh start,
 // "Load Data" and "Analyze", and prints what its results window shows.
 // Exit status: 0 every file analysed, 1 an analysis ended in failure,
-// 2 a usage error or an unreadable file.
-#include <cstring>
+// 2 a usage error or an unreadable file or folder.
+#include <algorithm>
 #include <iostream>
+#include <malloc.h>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/FileReport.h"
+#include "cli/Inputs.h"
+#include "cli/OrderedRunner.h"
 #include "cli/Reports.h"
 
 namespace {
 
 int usage()
 {
-    std::cerr << "usage: valorin-analyze [--json] FILE...\n"
+    std::cerr << "usage: valorin-analyze [--json] [--jobs N] PATH...\n"
                  "  Analyses each .vld file as Valorin's \"Load Data\" and \"Analyze\" would.\n"
-                 "  --json   one JSON document for all files instead of the text report\n";
+                 "  A folder stands for every *.vld file below it, in sorted path order.\n"
+                 "  --json     one JSON document for all files instead of the text report\n"
+                 "  --jobs N   analyse N files at a time (default: the number of processors);\n"
+                 "             the output is the same for every N\n";
     return 2;
 }
+
+// A count of jobs: a whole number from 1 to 1024, digits only.
+bool parseJobs(const std::string& s, unsigned& jobs)
+{
+    if (s.empty() || s.size() > 4 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const unsigned n = static_cast<unsigned>(std::stoul(s));
+    if (n < 1 || n > 1024)
+        return false;
+    jobs = n;
+    return true;
+}
+
+// One file on its way through the tool: analysed and formatted on a worker
+// thread, then written out (in the order of the command line) on the main
+// thread, which drops it right after.
+struct FileJob {
+    valorin::FileReport report;
+    std::string out;  // its part of standard output
+    std::string err;  // its line on standard error, if any
+    int status = 0;
+};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Each file's record (about 264 KB) is made and dropped on whichever
+    // thread works on it: keep such blocks in the heap for the next file
+    // instead of mapping and clearing fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+
     bool json = false;
     bool options = true;
-    std::vector<std::string> files;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (options && arg == "--") {
             options = false;
         } else if (options && arg == "--json") {
             json = true;
+        } else if (options && (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0)) {
+            std::string value;
+            if (arg == "--jobs") {
+                if (i + 1 == argc) {
+                    std::cerr << "valorin-analyze: --jobs needs a number\n";
+                    return usage();
+                }
+                value = argv[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            if (!parseJobs(value, jobs)) {
+                std::cerr << "valorin-analyze: --jobs takes a whole number from 1 to 1024, not \"" << value << "\"\n";
+                return usage();
+            }
         } else if (options && (arg == "-h" || arg == "--help")) {
             usage();
             return 0;
@@ -41,31 +93,58 @@ int main(int argc, char* argv[])
             std::cerr << "valorin-analyze: unknown option " << arg << "\n";
             return usage();
         } else {
-            files.push_back(arg);
+            paths.push_back(arg);
         }
     }
-    if (files.empty())
+    if (paths.empty())
         return usage();
 
-    int status = 0;
-    std::vector<valorin::FileReport> reports;
-    for (const std::string& f : files) {
-        valorin::FileReport r = valorin::AnalyzeFile(f);
-        if (r.outcome == valorin::Outcome::Unreadable) {
-            std::cerr << "valorin-analyze: " << r.reason << "\n";
-            status = 2;
-        } else if (r.outcome == valorin::Outcome::Failure) {
-            std::cerr << "valorin-analyze: " << f << ": Nonsense Data (error " << r.failureCode << ")\n";
-            if (status == 0)
-                status = 1;
+    std::vector<valorin::Input> inputs;
+    for (const std::string& p : paths)
+        if (valorin::AppendInputs(p, inputs) == 0)
+            std::cerr << "valorin-analyze: no .vld files below \"" << p << "\"\n";
+
+    const auto work = [&](std::size_t i, FileJob& job) {
+        const valorin::Input& in = inputs[i];
+        valorin::FileReport& r = job.report;
+        if (in.error.empty()) {
+            r = valorin::AnalyzeFile(in.path);
+        } else {
+            r.file = in.path;
+            r.outcome = valorin::Outcome::Unreadable;
+            r.reason = in.error;
         }
+        if (r.outcome == valorin::Outcome::Unreadable) {
+            job.err = "valorin-analyze: " + r.reason + "\n";
+            job.status = 2;
+        } else if (r.outcome == valorin::Outcome::Failure) {
+            job.err = "valorin-analyze: " + r.file + ": Nonsense Data (error " + std::to_string(r.failureCode) + ")\n";
+            job.status = 1;
+        }
+        std::ostringstream out;
         if (json)
-            reports.push_back(std::move(r));
+            valorin::WriteJsonFile(out, r);
         else
-            valorin::WriteTextReport(std::cout, r);
-    }
+            valorin::WriteTextReport(out, r);
+        job.out = std::move(out).str();
+    };
+
+    int status = 0;
+    const auto emit = [&](std::size_t i, FileJob& job) {
+        // Further outputs of a file that need the main thread go here, while
+        // job.report still holds its record.
+        if (json)
+            std::cout << valorin::JsonSeparator(i);
+        std::cout << job.out;
+        std::cerr << job.err;
+        status = std::max(status, job.status);
+    };
+
     if (json)
-        valorin::WriteJsonReport(std::cout, reports);
+        std::cout << valorin::JsonDocumentStart;
+    valorin::RunInOrder<FileJob>(inputs.size(), jobs, work, emit);
+    if (json)
+        std::cout << valorin::JsonDocumentEnd;
     std::cout.flush();
     return status;
 }

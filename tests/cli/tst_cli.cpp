@@ -9,8 +9,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <unistd.h>
+
 #include "assay/ParamForm.h"
 #include "cli/FileReport.h"
+#include "cli/Reports.h"
 #include "datafile/VldFile.h"
 
 using namespace valorin;
@@ -67,6 +73,17 @@ const std::vector<std::vector<std::vector<float>>> Worked = {
     {{14, 15}, {21, 20}, {27, 28}},
 };
 
+// A JSON text holds no NaN or infinity (QJsonDocument would refuse it, and
+// so would every strict reader).
+bool strictJson(const QByteArray& text)
+{
+    QJsonParseError err;
+    QJsonDocument::fromJson(text, &err);
+    return err.error == QJsonParseError::NoError
+           && !QString::fromUtf8(text).contains(
+               QRegularExpression("[:,\\[]\\s*-?(nan|inf)", QRegularExpression::CaseInsensitiveOption));
+}
+
 QString cellText(const FileReport& r, int col, int row)
 {
     const auto& c = r.window.cells.at(static_cast<std::size_t>(col - 1))[static_cast<std::size_t>(row)];
@@ -87,6 +104,16 @@ private slots:
     void restoreRoundTripChangesNumbers();
     void unreadableAndUsage();
     void reportPartsInBothOutputs();
+    void badJobs_data();
+    void badJobs();
+    void argumentOrderWhateverTheJobs();
+    void folderArgument();
+    void unreadableSubfolder();
+    void slopeAfterPotencyFailure();
+    void zeroDegreesOfFreedom();
+    void longFigureKeepsItsColumn();
+    void jsonHasNoNonFiniteNumber_data();
+    void jsonHasNoNonFiniteNumber();
 };
 
 void TestCli::workedExampleAsTheWindowShowsIt()
@@ -258,7 +285,7 @@ void TestCli::unreadableAndUsage()
     QVERIFY(run.err.contains("missing.vld"));
     QVERIFY(run.out.contains("1.295")); // the readable file is still reported
 
-    run = runTool({"--json", dir.path()});
+    run = runTool({"--json", missing});
     QCOMPARE(run.status, 2);
     const QJsonObject f = QJsonDocument::fromJson(run.out).array()[0].toObject();
     QCOMPARE(f["outcome"].toString(), QString("unreadable"));
@@ -333,6 +360,269 @@ void TestCli::reportPartsInBothOutputs()
     QVERIFY(out.contains(QRegularExpression("Residual error\\s+6\\s+3\\s+0\\.5\\s+-\\s+-\\n")));
     QVERIFY(out.contains(QRegularExpression("Total\\s+11\\s+332\\.6666666666666\\d+\\s+-\\s+-\\s+-\\n")));
     QVERIFY(!out.contains("nan") && !out.contains(QRegularExpression("\\binf\\b")));
+}
+
+void TestCli::badJobs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("zero") << QStringList{"--jobs", "0"};
+    QTest::newRow("negative") << QStringList{"--jobs", "-2"};
+    QTest::newRow("word") << QStringList{"--jobs", "two"};
+    QTest::newRow("fraction") << QStringList{"--jobs", "1.5"};
+    QTest::newRow("trailing") << QStringList{"--jobs=2x"};
+    QTest::newRow("empty") << QStringList{"--jobs="};
+    QTest::newRow("too many") << QStringList{"--jobs", "100000"};
+    QTest::newRow("missing") << QStringList{"--jobs"};
+}
+
+void TestCli::badJobs()
+{
+    QFETCH(QStringList, args);
+    // The file comes first so that "--jobs" without a number is the last argument.
+    const Run run = runTool(QStringList{Examples + "worked-example.vld"} + args);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("--jobs"));
+    QVERIFY(run.err.contains("usage:"));
+}
+
+// Good, failing and unreadable files, and folders, in one run: each file's
+// report comes in the order of the command line, and every number of jobs
+// gives the very same bytes on both outputs and the same status.
+void TestCli::argumentOrderWhateverTheJobs()
+{
+    QTemporaryDir dir;
+    ParamForm two;
+    two.TxtSmpN = "2";
+    const QString failing = writeAssay(dir, "parallel.vld", two, [](AssayData& a) {
+        fill(a, {{{9, 11}, {19, 21}, {29, 31}}, {{14, 16}, {24, 26}, {34, 36}}, {{4, 6}, {14, 16}, {24, 26}}});
+    });
+    const QString shortFile = dir.filePath("short.vld");
+    {
+        QFile f(shortFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not an assay");
+    }
+    const QStringList mix = {Examples + "latin-square.vld", failing, dir.filePath("missing.vld"),
+                             Examples + "worked-example.vld", shortFile, Examples + "randomised-blocks.vld",
+                             Examples};
+    QStringList args;
+    for (int i = 0; i < 4; ++i) // longer than the window of files in flight
+        args += mix;
+
+    for (const bool json : {false, true}) {
+        const QStringList opt = json ? QStringList{"--json"} : QStringList{};
+        const Run one = runTool(opt + QStringList{"--jobs", "1"} + args);
+        QCOMPARE(one.status, 2);
+        QVERIFY(one.err.contains("error 11"));
+        for (const char* jobs : {"2", "3"}) {
+            const Run many = runTool(opt + QStringList{"--jobs", jobs} + args);
+            QCOMPARE(many.status, one.status);
+            QCOMPARE(many.out, one.out);
+            QCOMPARE(many.err, one.err);
+        }
+        const Run byDefault = runTool(opt + args);
+        QCOMPARE(byDefault.out, one.out);
+
+        const QStringList examples = {Examples + "angular-transformation.vld", Examples + "latin-square.vld",
+                                      Examples + "randomised-blocks.vld", Examples + "worked-example.vld"};
+        QStringList expected; // the files in the order of the command line, the folder expanded
+        for (int i = 0; i < 4; ++i)
+            for (const QString& f : mix)
+                expected += f == Examples ? examples : QStringList{f};
+        QStringList got;
+        if (json) {
+            QVERIFY(strictJson(one.out));
+            for (const QJsonValue& v : QJsonDocument::fromJson(one.out).array())
+                got += v.toObject()["file"].toString();
+        } else {
+            // Every report starts with its file's path on a line of its own.
+            for (const QString& line : QString::fromUtf8(one.out).split('\n'))
+                if (!line.isEmpty() && !line.startsWith(' '))
+                    got += line;
+        }
+        QCOMPARE(got, expected);
+    }
+}
+
+// A folder stands for every *.vld file below it, at any depth, sorted byte
+// by byte on the path; other files are left out.
+void TestCli::folderArgument()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("archive");
+    QVERIFY(QDir().mkpath(root + "/a/deeper"));
+    QVERIFY(QDir().mkpath(root + "/B"));
+    QVERIFY(QDir().mkpath(root + "/empty"));
+    const QString worked = Examples + "worked-example.vld";
+    for (const char* name : {"b.vld", "a.vld", "a/z.vld", "a/deeper/y.vld", "B/x.vld", "a-b.vld"})
+        QVERIFY(QFile::copy(worked, root + "/" + name));
+    for (const char* name : {"notes.txt", "a/old.vld.bak", "a/VLD", "B/x.VLDX"})
+        QVERIFY(QFile::copy(worked, root + "/" + name));
+    QVERIFY(QFile::link(Examples + "latin-square.vld", root + "/linked.vld"));
+
+    const Run run = runTool({"--json", root + "/", Examples + "worked-example.vld"});
+    QCOMPARE(run.status, 0);
+    QStringList got;
+    for (const QJsonValue& v : QJsonDocument::fromJson(run.out).array())
+        got += v.toObject()["file"].toString();
+    // "-" < "." < "/" < upper case < lower case, byte by byte.
+    const QStringList expected = {root + "/B/x.vld", root + "/a-b.vld", root + "/a.vld", root + "/a/deeper/y.vld",
+                                  root + "/a/z.vld", root + "/b.vld", root + "/linked.vld", worked};
+    QCOMPARE(got, expected);
+
+    // A folder without data files is no error; it is said on standard error.
+    const Run empty = runTool({"--json", root + "/empty"});
+    QCOMPARE(empty.status, 0);
+    QCOMPARE(empty.out, QByteArray("[\n]\n"));
+    QVERIFY(empty.err.contains("no .vld files"));
+}
+
+void TestCli::unreadableSubfolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("the super-user reads every folder");
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("locked")));
+    QVERIFY(QFile::copy(Examples + "worked-example.vld", dir.filePath("a.vld")));
+    QVERIFY(QFile::copy(Examples + "worked-example.vld", dir.filePath("z.vld")));
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"), QFileDevice::Permissions{}));
+    const Run run = runTool({"--json", dir.path()});
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(run.status, 2);
+    const QJsonArray files = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(files[1].toObject()["file"].toString(), dir.filePath("locked"));
+    QCOMPARE(files[1].toObject()["outcome"].toString(), QString("unreadable"));
+    QVERIFY(run.err.contains("locked"));
+    QCOMPARE(files[2].toObject()["outcome"].toString(), QString("results"));
+}
+
+// Identical preparations: the common slope is formed, then the sample's log
+// potency ratio is 0 and q = PrepDiff / LogPot is 0/0 (code 6). The slope
+// is reported as formed; what the run never reached stays null.
+void TestCli::slopeAfterPotencyFailure()
+{
+    QTemporaryDir dir;
+    const QString same =
+        writeAssay(dir, "same.vld", ParamForm{}, [](AssayData& a) { fill(a, {Worked[0], Worked[0]}); });
+    const Run run = runTool({"--json", same});
+    QCOMPARE(run.status, 1);
+    const QJsonObject f = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    QCOMPARE(f["failure_code"].toInt(), 6);
+    const QJsonObject anova = f["anova"].toObject();
+    // L = 24 (contrast 12 per preparation): Slope = f32(((((f32(24 x 12) x 2) / 24) / ln 2) / 2) / 2),
+    // exactly f32(6 / ln 2) as the divisions by 2 are exact.
+    QVERIFY(anova["Slope"].isDouble());
+    const float slope = static_cast<float>(anova["Slope"].toDouble()); // 9 digits read back exactly
+    QVERIFY2(slope == static_cast<float>(6 / std::log(2.0)), qPrintable(QString::number(slope, 'g', 9)));
+    const QJsonObject s1 = anova["per_sample"].toArray()[0].toObject();
+    QCOMPARE(s1["LogPot"].toDouble(), 0.0);
+    QVERIFY(anova["CFactor"].isDouble());
+    QVERIFY(s1["VarTerm"].isNull());
+    QVERIFY(s1["HalfWidth"].isNull());
+    QVERIFY(f["tests"].toObject()["regression"].isNull());
+    QVERIFY(f["samples"].toArray().isEmpty());
+}
+
+// One replica in randomised blocks: the blocks have 0 degrees of freedom and
+// so has the residual (whose variance is then 0/0 or a division by zero).
+// Their sums of squares are shown, their mean squares do not exist.
+void TestCli::zeroDegreesOfFreedom()
+{
+    QTemporaryDir dir;
+    ParamForm blocks;
+    blocks.TxtRepN = "1";
+    blocks.Des = 2;
+    const QString path = writeAssay(dir, "onerep.vld", blocks,
+                                    [](AssayData& a) { fill(a, {{{12}, {18}, {25}}, {{14}, {21}, {27}}}); });
+    const FileReport r = AnalyzeFile(path.toStdString());
+    QCOMPARE(int(r.outcome), int(Outcome::Failure));
+    QVERIFY(r.details.resSSKnown);
+    std::ostringstream text;
+    WriteTextReport(text, r);
+    const QString out = QString::fromStdString(text.str());
+    QVERIFY2(!out.contains("nan") && !out.contains("inf"), qPrintable(out));
+    QVERIFY2(out.contains(QRegularExpression("\\n    Blocks +0 +\\S+ +-\\n")), qPrintable(out));
+    const QString residual = QString("Residual").leftJustified(20) + QString("0").rightJustified(6)
+                             + QString::number(r.details.ResSS, 'g', 17).rightJustified(26)
+                             + QString("-").rightJustified(26);
+    QVERIFY2(out.contains("\n    " + residual + "\n"), qPrintable(out.right(300)));
+
+    const Run run = runTool({"--json", path});
+    QCOMPARE(run.status, 1);
+    QVERIFY(strictJson(run.out));
+    const QJsonObject anova = QJsonDocument::fromJson(run.out).array()[0].toObject()["anova"].toObject();
+    QCOMPARE(anova["df"].toObject()["residual"].toInt(-1), 0);
+}
+
+// A potency of about 1.3e30 is written with its grouping symbols, wider than
+// its column: one space still parts it from the next figure.
+void TestCli::longFigureKeepsItsColumn()
+{
+    QTemporaryDir dir;
+    ParamForm form;
+    form.txtPot = "1e30";
+    const QString path = writeAssay(dir, "huge.vld", form, [](AssayData& a) { fill(a, Worked); });
+    const FileReport r = AnalyzeFile(path.toStdString());
+    QCOMPARE(int(r.outcome), int(Outcome::Results));
+    QVERIFY2(cellText(r, 1, 1).size() >= 24, qPrintable(cellText(r, 1, 1)));
+    const Run run = runTool({path});
+    QCOMPARE(run.status, 0);
+    const QString out = QString::fromUtf8(run.out);
+    const QString expectedRow = "    Sample 1    " + cellText(r, 1, 1) + " " + cellText(r, 1, 2).leftJustified(24)
+                                + cellText(r, 1, 3) + " " + cellText(r, 1, 4) + " " + cellText(r, 1, 5) + "\n";
+    QVERIFY2(out.contains(expectedRow), qPrintable(out));
+}
+
+// JSON has no NaN or infinity: a figure that is not a finite number is null,
+// with the reason beside it.
+void TestCli::jsonHasNoNonFiniteNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "not a number";
+    QTest::newRow("+inf") << std::numeric_limits<double>::infinity() << "positive infinity";
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << "negative infinity";
+}
+
+void TestCli::jsonHasNoNonFiniteNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, reason);
+    FileReport r;
+    r.file = "made-up.vld";
+    r.data = std::make_unique<AssayData>();
+    StartAssay(*r.data);
+    r.data->SmpN = TaggedNum::I16(1);
+    r.data->CFactor = TaggedNum::F64(value);
+    r.data->LogPot(1) = TaggedNum::F32(static_cast<float>(value));
+    r.details.slopeKnown = true;
+    r.details.Slope = static_cast<float>(value);
+    r.window.LayoutGrid(2);
+    r.window.WriteTest(ValidityTest::Regression, static_cast<float>(value), false, "x");
+    r.window.WriteCell(1, 1, value, "x");
+    std::ostringstream out;
+    WriteJsonReport(out, {});
+    QCOMPARE(QByteArray::fromStdString(out.str()), QByteArray("[\n]\n"));
+    std::vector<FileReport> one;
+    one.push_back(std::move(r));
+    out.str({});
+    WriteJsonReport(out, one);
+    const QByteArray text = QByteArray::fromStdString(out.str());
+    QVERIFY2(strictJson(text), text.constData());
+    const QJsonObject f = QJsonDocument::fromJson(text).array()[0].toObject();
+    const QJsonObject anova = f["anova"].toObject();
+    const QJsonObject p = f["tests"].toObject()["regression"].toObject();
+    const QJsonObject potency = f["samples"].toArray()[0].toObject()["potency"].toObject();
+    const QJsonObject s1 = anova["per_sample"].toArray()[0].toObject();
+    const std::pair<QJsonObject, const char*> members[] = {
+        {anova, "CFactor"}, {anova, "Slope"}, {p, "p"}, {potency, "value"}, {s1, "LogPot"}};
+    for (const auto& [obj, key] : members) {
+        QVERIFY2(obj.contains(key) && obj[key].isNull(), key);
+        QCOMPARE(obj[QString(key) + "_reason"].toString(), reason);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCli)
