@@ -8,7 +8,8 @@
 // linearisation, counts), then every four bytes are one patch
 // (field, index low, index high, value) that puts a chosen value into a
 // tagged slot (as a 16-bit or 32-bit integer, a float or a double), LinMode,
-// a sample weight, a response, a comment character or any byte. The values
+// a sample weight, a response, a comment character or any byte past the tagged slots (so that the
+// patched image stays loadable). The values
 // include NaN, the infinities, denormals, -0 and the extremes, so that they
 // reach every field of the run.
 //
@@ -159,8 +160,8 @@ std::vector<std::uint8_t> PatchedImage(const std::uint8_t* data, std::size_t siz
             Put(img, vld::RawDatAt(lo % 4, 1 + hi % 32, 1 + (lo / 4) % 32), static_cast<float>(Special(v)));
         } else if (field == 12) {
             img[vld::CommText + index % vld::CommBytes] = v;
-        } else {
-            img[index * 3 % vld::FileSize] = v;
+        } else { // any byte past the tagged slots, whose type codes stay valid
+            img[vld::StdPot + vld::SlotSize + index * 3 % (vld::FileSize - vld::StdPot - vld::SlotSize)] = v;
         }
     }
     return img;
