@@ -256,11 +256,20 @@ VldResult WriteVldFile(const std::string& path, const AssayData& a, const VldSav
         return fail("cannot create a file in the folder " + Quoted(dir) + ": " + ErrnoText(errno));
     }
     Fd out(fd);
+    // The temporary file goes however the save ends, unless it was renamed.
+    struct Unlinker {
+        const std::string& path;
+        bool renamed = false;
+        ~Unlinker()
+        {
+            if (!renamed)
+                ::unlink(path.c_str());
+        }
+    } unlinker{tmp};
     auto failTmp = [&](const std::string& why) {
         const int err = errno;
         if (out.fd >= 0)
             out.closeNow();
-        ::unlink(tmp.c_str());
         return fail(why + ": " + ErrnoText(err) + "; nothing on disk was changed");
     };
     if (opt.created)
@@ -341,6 +350,7 @@ VldResult WriteVldFile(const std::string& path, const AssayData& a, const VldSav
         return failTmp("writing failed");
     if (::rename(tmp.c_str(), target.c_str()) != 0)
         return failTmp("replacing the file failed");
+    unlinker.renamed = true;
 
     // Make the rename itself durable. Best effort: the new file is in place
     // already, and some file systems cannot flush a folder.
