@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "datafile/VldFile.h"
+#include "ui/CommandGuard.h"
 #include "ui/MainWindow.h"
 
 namespace valorin {
@@ -16,19 +17,21 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 // when it is refused, nothing), write the count boxes, restore the rest.
 void MainWindow::LoadAssayFile()
 {
-    closeResults();
-    closeEditor(); // commits the page on show
-    FileName = Seams().OpenPath(this, dlgFile);
-    if (FileName.isEmpty())
-        return;
-    const VldResult read = ReadVldFile(localPath(FileName), data());
-    if (!read) {
-        Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
-        return;
-    }
-    ParamForm form = readForm();
-    ShowLoadedAssay(data(), form);
-    applyForm(form);
+    RunCommand(this, QStringLiteral("Load Data"), [this] {
+        closeResults();
+        closeEditor(); // commits the page on show
+        FileName = Seams().OpenPath(this, dlgFile);
+        if (FileName.isEmpty())
+            return;
+        const VldResult read = ReadVldFile(localPath(FileName), data());
+        if (!read) {
+            Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
+            return;
+        }
+        ParamForm form = readForm();
+        ShowLoadedAssay(data(), form);
+        applyForm(form);
+    });
 }
 
 // "Save Data" / "&Save...": close the editor (its page is committed),
@@ -36,14 +39,17 @@ void MainWindow::LoadAssayFile()
 // the old file as it was and says why.
 void MainWindow::SaveAssayFile()
 {
-    closeEditor(); // commits the page on show
-    CaptureParams(readForm(), data());
-    FileName = Seams().SavePath(this, dlgFile);
-    if (FileName.isEmpty())
-        return;
-    const VldResult written = WriteVldFile(localPath(FileName), data());
-    if (!written)
-        Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason), MsgIcon::Warning);
+    RunCommand(this, QStringLiteral("Save Data"), [this] {
+        closeEditor(); // commits the page on show
+        CaptureParams(readForm(), data());
+        FileName = Seams().SavePath(this, dlgFile);
+        if (FileName.isEmpty())
+            return;
+        const VldResult written = WriteVldFile(localPath(FileName), data());
+        if (!written)
+            Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason),
+                            MsgIcon::Warning);
+    });
 }
 
 } // namespace valorin

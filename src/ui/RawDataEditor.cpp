@@ -8,6 +8,7 @@
 #include "assay/NumberText.h"
 #include "assay/ParamForm.h"
 #include "assay/WeightText.h"
+#include "ui/CommandGuard.h"
 #include "ui/GridEdit.h"
 #include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/FitCaption.h"
@@ -28,6 +29,9 @@ QString cellText(float v) { return v == 0.0f ? QString() : qs(NumTextF(v)); }
 float storedValue(const QString& text) { return ToStoredFloat(ParseNum(text.toStdString())); }
 
 QString label(const char* word, long long index) { return QLatin1String(word) + qs(IndexLabel(index)); }
+
+// The caption under which the editor's own commands report a failure.
+const QString EditorCaption = QStringLiteral("Edit Raw Data");
 } // namespace
 
 RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent, Qt::Window), data_(data)
@@ -145,42 +149,47 @@ void RawDataEditor::RawDatToGrid(Grid& grid, const ResponseArray& raw)
 
 void RawDataEditor::NextPrep()
 {
-    if (data_.CurSmp == data_.SmpN) {
-        Seams().Beep();
-        return;
-    }
-    GridToRawDat(*TabRawIn, data_.RawDat);
-    commitWeight();
-    data_.CurSmp = data_.CurSmp + TaggedNum::I16(1);
-    showWeight(curSmp());
-    RawDatToGrid(*TabRawIn, data_.RawDat);
-    TabRawIn->SetRow(0);
-    TabRawIn->SetCol(0);
-    TabRawIn->SetText(label("Sample", curSmp()));
+    RunCommand(this, EditorCaption, [this] {
+        if (data_.CurSmp == data_.SmpN) {
+            Seams().Beep();
+            return;
+        }
+        GridToRawDat(*TabRawIn, data_.RawDat);
+        commitWeight();
+        data_.CurSmp = data_.CurSmp + TaggedNum::I16(1);
+        showWeight(curSmp());
+        RawDatToGrid(*TabRawIn, data_.RawDat);
+        TabRawIn->SetRow(0);
+        TabRawIn->SetCol(0);
+        TabRawIn->SetText(label("Sample", curSmp()));
+    });
 }
 
 void RawDataEditor::PrevPrep()
 {
-    if (data_.CurSmp.value() == 0) {
-        Seams().Beep();
-        return;
-    }
-    GridToRawDat(*TabRawIn, data_.RawDat);
-    commitWeight();
-    data_.CurSmp = data_.CurSmp - TaggedNum::I16(1);
-    showWeight(curSmp());
-    RawDatToGrid(*TabRawIn, data_.RawDat);
-    TabRawIn->SetRow(0);
-    TabRawIn->SetCol(0);
-    TabRawIn->SetText(curSmp() == 0 ? QStringLiteral("Standard") : label("Sample", curSmp()));
+    RunCommand(this, EditorCaption, [this] {
+        if (data_.CurSmp.value() == 0) {
+            Seams().Beep();
+            return;
+        }
+        GridToRawDat(*TabRawIn, data_.RawDat);
+        commitWeight();
+        data_.CurSmp = data_.CurSmp - TaggedNum::I16(1);
+        showWeight(curSmp());
+        RawDatToGrid(*TabRawIn, data_.RawDat);
+        TabRawIn->SetRow(0);
+        TabRawIn->SetCol(0);
+        TabRawIn->SetText(curSmp() == 0 ? QStringLiteral("Standard") : label("Sample", curSmp()));
+    });
 }
 
 void RawDataEditor::closeEvent(QCloseEvent* e)
 {
-    if (commitOnClose_) {
-        GridToRawDat(*TabRawIn, data_.RawDat);
-        commitWeight();
-    }
+    if (commitOnClose_)
+        RunCommand(this, EditorCaption, [this] {
+            GridToRawDat(*TabRawIn, data_.RawDat);
+            commitWeight();
+        });
     e->accept(); // never refused
 }
 
