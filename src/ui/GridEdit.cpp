@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "ui/CommandGuard.h"
 #include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/Grid.h"
 
@@ -86,15 +87,21 @@ void ConnectCellEditing(Grid& grid, CellEditor& edt)
 {
     Grid* g = &grid;
     CellEditor* e = &edt;
-    QObject::connect(g, &Grid::keyPress, e, [g, e](int code) {
+    // Each handler is a command of the editor's window: nothing it throws
+    // ends the program.
+    auto guarded = [g](const std::function<void()>& body) {
+        RunCommand(g->window(), QStringLiteral("Edit Raw Data"), body);
+    };
+    QObject::connect(g, &Grid::keyPress, e, [=](int code) {
         if (!IsClipboardKey(code))
-            GridEdit(*g, *e, code);
+            guarded([=] { GridEdit(*g, *e, code); });
     });
-    QObject::connect(g, &Grid::clicked, e, [g, e] { GridEdit(*g, *e, 32); });
-    QObject::connect(g, &Grid::gotFocus, e, [g, e] { WriteBackEdit(*g, *e); });
-    QObject::connect(g, &Grid::leaveCell, e, [g, e] { WriteBackEdit(*g, *e); });
+    QObject::connect(g, &Grid::clicked, e, [=] { guarded([=] { GridEdit(*g, *e, 32); }); });
+    QObject::connect(g, &Grid::gotFocus, e, [=] { guarded([=] { WriteBackEdit(*g, *e); }); });
+    QObject::connect(g, &Grid::leaveCell, e, [=] { guarded([=] { WriteBackEdit(*g, *e); }); });
     QObject::connect(g, &Grid::scrolled, e, [e] { e->hide(); });
-    QObject::connect(e, &CellEditor::keyDown, g, [g, e](int code, int shift) { EditKeyCode(*g, *e, code, shift); });
+    QObject::connect(e, &CellEditor::keyDown, g,
+                     [=](int code, int shift) { guarded([=] { EditKeyCode(*g, *e, code, shift); }); });
     QObject::connect(e, &CellEditor::keyPress, g, [](int& code) {
         if (code == 13)
             code = 0;

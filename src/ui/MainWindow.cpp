@@ -16,6 +16,7 @@
 #include <QStyle>
 
 #include "assay/NumberText.h"
+#include "ui/CommandGuard.h"
 #include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Twips.h"
 
@@ -254,29 +255,37 @@ void MainWindow::applyVisibility(const ParamForm& f)
 
 void MainWindow::onClickTyp()
 {
-    ParamForm f = readForm();
-    ClickTyp(f);
-    applyVisibility(f);
+    RunCommand(this, QStringLiteral("Assay Type"), [this] {
+        ParamForm f = readForm();
+        ClickTyp(f);
+        applyVisibility(f);
+    });
 }
 
 void MainWindow::onClickLin()
 {
-    ParamForm f = readForm();
-    ClickLin(f);
-    applyVisibility(f);
+    RunCommand(this, QStringLiteral("Linearisation"), [this] {
+        ParamForm f = readForm();
+        ClickLin(f);
+        applyVisibility(f);
+    });
 }
 
 void MainWindow::ShowInfo()
 {
-    const std::string msg = JoinLines({"Valorin V1.0", "", "Statistical Analysis of Biological Assays", "",
-                                       "Read README-File"});
-    Seams().Message(this, QStringLiteral("Info"), QString::fromStdString(msg), MsgIcon::None);
+    RunCommand(this, QStringLiteral("Info"), [this] {
+        const std::string msg = JoinLines({"Valorin V1.0", "", "Statistical Analysis of Biological Assays", "",
+                                           "Read README-File"});
+        Seams().Message(this, QStringLiteral("Info"), QString::fromStdString(msg), MsgIcon::None);
+    });
 }
 
 void MainWindow::PrintInfo()
 {
-    Seams().Beep();
-    ShowInfo();
+    RunCommand(this, QStringLiteral("Print"), [this] {
+        Seams().Beep();
+        ShowInfo();
+    });
 }
 
 void MainWindow::EndProgram()

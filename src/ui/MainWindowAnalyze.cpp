@@ -3,6 +3,7 @@
 #include "analysis/AnalysisRun.h"
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
+#include "ui/CommandGuard.h"
 #include "ui/MainWindow.h"
 #include "ui/ResultsWindow.h"
 
@@ -22,24 +23,27 @@ DisplaySymbols regionalSymbols()
 // "Analyze" / "&Analyze": close the editor (its page is committed), capture
 // the parameters, run the analysis into the results window. Any failure on
 // the way ends the run with the one message; nothing is undone, and the
-// results window keeps what was written before the failure.
+// results window keeps what was written before the failure. Anything else
+// that escapes ends the command at its edge (RunCommand).
 void MainWindow::RunAnalysis()
 {
-    try {
-        closeEditor(); // commits the page on show
-        CaptureParams(readForm(), data());
-        if (!resOut_ || resOut_->Closed()) {
-            resOut_ = new ResultsWindow;
-            // Not owned by this window, but it goes with it.
-            ResultsWindow* w = resOut_;
-            connect(this, &QObject::destroyed, w, [w] { delete w; });
+    RunCommand(this, QStringLiteral("Analyze"), [this] {
+        try {
+            closeEditor(); // commits the page on show
+            CaptureParams(readForm(), data());
+            if (!resOut_ || resOut_->Closed()) {
+                resOut_ = new ResultsWindow;
+                // Not owned by this window, but it goes with it.
+                ResultsWindow* w = resOut_;
+                connect(this, &QObject::destroyed, w, [w] { delete w; });
+            }
+            RunAnalysisSteps(data(), *resOut_, regionalSymbols());
+        } catch (const Failure& f) {
+            Seams().Beep();
+            Seams().Message(this, QStringLiteral("Error ") + QString::fromStdString(NumTextI(f.code)),
+                            QStringLiteral("Nonsense Data"), MsgIcon::None);
         }
-        RunAnalysisSteps(data(), *resOut_, regionalSymbols());
-    } catch (const Failure& f) {
-        Seams().Beep();
-        Seams().Message(this, QStringLiteral("Error ") + QString::fromStdString(NumTextI(f.code)),
-                        QStringLiteral("Nonsense Data"), MsgIcon::None);
-    }
+    });
 }
 
 void MainWindow::closeResults()

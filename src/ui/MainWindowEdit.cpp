@@ -1,3 +1,4 @@
+#include "ui/CommandGuard.h"
 #include "ui/MainWindow.h"
 #include "ui/RawDataEditor.h"
 
@@ -7,8 +8,10 @@ namespace valorin {
 // the editor on the standard's page.
 void MainWindow::EditRawData()
 {
-    closeResults();
-    valorin::EditRawData(rawEditor_, readForm(), data(), this);
+    RunCommand(this, QStringLiteral("Edit Data"), [this] {
+        closeResults();
+        valorin::EditRawData(rawEditor_, readForm(), data(), this);
+    });
 }
 
 void MainWindow::closeEditor()

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "datafile/VldFile.h"
+#include "ui/CommandGuard.h"
 #include "ui/MainWindow.h"
 
 namespace valorin {
@@ -16,17 +17,21 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 // when it is refused, nothing), write the count boxes, restore the rest.
 void MainWindow::LoadAssayFile()
 {
-    closeResults();
-    closeEditor(); // commits the page on show
-    readAssayFile(Seams().OpenPath(this, dlgFile));
+    RunCommand(this, QStringLiteral("Load Data"), [this] {
+        closeResults();
+        closeEditor(); // commits the page on show
+        readAssayFile(Seams().OpenPath(this, dlgFile));
+    });
 }
 
 // "valorin FILE": "Load Data" of FILE, the dialog's answer given.
 void MainWindow::OpenAssayFile(const QString& path)
 {
-    closeResults();
-    closeEditor();
-    readAssayFile(path);
+    RunCommand(this, QStringLiteral("Load Data"), [this, path] {
+        closeResults();
+        closeEditor();
+        readAssayFile(path);
+    });
 }
 
 void MainWindow::readAssayFile(const QString& path)
@@ -49,14 +54,17 @@ void MainWindow::readAssayFile(const QString& path)
 // the old file as it was and says why.
 void MainWindow::SaveAssayFile()
 {
-    closeEditor(); // commits the page on show
-    CaptureParams(readForm(), data());
-    FileName = Seams().SavePath(this, dlgFile);
-    if (FileName.isEmpty())
-        return;
-    const VldResult written = WriteVldFile(localPath(FileName), data());
-    if (!written)
-        Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason), MsgIcon::Warning);
+    RunCommand(this, QStringLiteral("Save Data"), [this] {
+        closeEditor(); // commits the page on show
+        CaptureParams(readForm(), data());
+        FileName = Seams().SavePath(this, dlgFile);
+        if (FileName.isEmpty())
+            return;
+        const VldResult written = WriteVldFile(localPath(FileName), data());
+        if (!written)
+            Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason),
+                            MsgIcon::Warning);
+    });
 }
 
 } // namespace valorin

@@ -12,6 +12,7 @@
 #include "assay/NumberText.h"
 #include "assay/ParamForm.h"
 #include "assay/WeightText.h"
+#include "ui/CommandGuard.h"
 #include "ui/GridEdit.h"
 #include "ui/PasteBlock.h"
 #include "ui/toolkit/CellEditor.h"
@@ -52,6 +53,9 @@ QString copiedText(float v, const QString& decimal)
     t.replace(QLatin1Char('.'), decimal);
     return t;
 }
+
+// The caption under which the editor's own commands report a failure.
+const QString EditorCaption = QStringLiteral("Edit Raw Data");
 } // namespace
 
 RawDataEditor::RawDataEditor(AssayData& data, QWidget* parent) : QWidget(parent, Qt::Window), data_(data)
@@ -193,44 +197,49 @@ void RawDataEditor::RawDatToGrid(Grid& grid, const ResponseArray& raw)
 
 void RawDataEditor::NextPrep()
 {
-    if (data_.CurSmp == data_.SmpN) {
-        Seams().Beep();
-        return;
-    }
-    GridToRawDat(*TabRawIn, data_.RawDat);
-    commitWeight();
-    data_.CurSmp = data_.CurSmp + TaggedNum::I16(1);
-    ++pageTurns_;
-    showWeight(curSmp());
-    RawDatToGrid(*TabRawIn, data_.RawDat);
-    TabRawIn->SetRow(0);
-    TabRawIn->SetCol(0);
-    TabRawIn->SetText(label("Sample", curSmp()));
+    RunCommand(this, EditorCaption, [this] {
+        if (data_.CurSmp == data_.SmpN) {
+            Seams().Beep();
+            return;
+        }
+        GridToRawDat(*TabRawIn, data_.RawDat);
+        commitWeight();
+        data_.CurSmp = data_.CurSmp + TaggedNum::I16(1);
+        ++pageTurns_;
+        showWeight(curSmp());
+        RawDatToGrid(*TabRawIn, data_.RawDat);
+        TabRawIn->SetRow(0);
+        TabRawIn->SetCol(0);
+        TabRawIn->SetText(label("Sample", curSmp()));
+    });
 }
 
 void RawDataEditor::PrevPrep()
 {
-    if (data_.CurSmp.value() == 0) {
-        Seams().Beep();
-        return;
-    }
-    GridToRawDat(*TabRawIn, data_.RawDat);
-    commitWeight();
-    data_.CurSmp = data_.CurSmp - TaggedNum::I16(1);
-    ++pageTurns_;
-    showWeight(curSmp());
-    RawDatToGrid(*TabRawIn, data_.RawDat);
-    TabRawIn->SetRow(0);
-    TabRawIn->SetCol(0);
-    TabRawIn->SetText(curSmp() == 0 ? QStringLiteral("Standard") : label("Sample", curSmp()));
+    RunCommand(this, EditorCaption, [this] {
+        if (data_.CurSmp.value() == 0) {
+            Seams().Beep();
+            return;
+        }
+        GridToRawDat(*TabRawIn, data_.RawDat);
+        commitWeight();
+        data_.CurSmp = data_.CurSmp - TaggedNum::I16(1);
+        ++pageTurns_;
+        showWeight(curSmp());
+        RawDatToGrid(*TabRawIn, data_.RawDat);
+        TabRawIn->SetRow(0);
+        TabRawIn->SetCol(0);
+        TabRawIn->SetText(curSmp() == 0 ? QStringLiteral("Standard") : label("Sample", curSmp()));
+    });
 }
 
 void RawDataEditor::closeEvent(QCloseEvent* e)
 {
-    if (commitOnClose_) {
-        GridToRawDat(*TabRawIn, data_.RawDat);
-        commitWeight();
-    }
+    if (commitOnClose_)
+        RunCommand(this, EditorCaption, [this] {
+            GridToRawDat(*TabRawIn, data_.RawDat);
+            commitWeight();
+        });
     e->accept(); // never refused
 }
 
@@ -265,12 +274,14 @@ void RawDataEditor::onGridKey(int keyAscii)
 void RawDataEditor::onEditorPaste(bool& handled)
 {
     handled = true;
-    const QString text = QGuiApplication::clipboard()->text();
-    QString value;
-    if (IsSingleValue(text, &value))
-        txtEdit->insert(value);
-    else
-        PasteText(text);
+    RunCommand(this, QStringLiteral("Paste"), [this] {
+        const QString text = QGuiApplication::clipboard()->text();
+        QString value;
+        if (IsSingleValue(text, &value))
+            txtEdit->insert(value);
+        else
+            PasteText(text);
+    });
 }
 
 bool RawDataEditor::PasteText(const QString& text)
@@ -310,7 +321,10 @@ bool RawDataEditor::PasteText(const QString& text)
     return true;
 }
 
-void RawDataEditor::Paste() { PasteText(QGuiApplication::clipboard()->text()); }
+void RawDataEditor::Paste()
+{
+    RunCommand(this, QStringLiteral("Paste"), [this] { PasteText(QGuiApplication::clipboard()->text()); });
+}
 
 QString RawDataEditor::CopyText() const
 {
@@ -337,7 +351,10 @@ QString RawDataEditor::CopyText() const
     return out;
 }
 
-void RawDataEditor::Copy() { QGuiApplication::clipboard()->setText(CopyText()); }
+void RawDataEditor::Copy()
+{
+    RunCommand(this, QStringLiteral("Copy"), [this] { QGuiApplication::clipboard()->setText(CopyText()); });
+}
 
 bool RawDataEditor::CanUndoPaste() const
 {
@@ -346,23 +363,25 @@ bool RawDataEditor::CanUndoPaste() const
 
 void RawDataEditor::UndoPaste()
 {
-    if (!CanUndoPaste()) {
-        Seams().Beep();
-        return;
-    }
-    Grid& g = *TabRawIn;
-    const int smp = curSmp(), repN = repCount(), dilN = dilCount();
-    qsizetype k = 0;
-    for (int i = 1; i <= repN; ++i)
-        for (int j = 1; j <= dilN; ++j, ++k) {
-            g.SetCol(i);
-            g.SetRow(j);
-            g.SetText(undo_->before[k]);
-            data_.RawDat(smp, i, j) = undo_->values[static_cast<std::size_t>(k)];
+    RunCommand(this, QStringLiteral("Undo Paste"), [this] {
+        if (!CanUndoPaste()) {
+            Seams().Beep();
+            return;
         }
-    g.SetCol(undo_->col);
-    g.SetRow(undo_->row);
-    undo_.reset();
+        Grid& g = *TabRawIn;
+        const int smp = curSmp(), repN = repCount(), dilN = dilCount();
+        qsizetype k = 0;
+        for (int i = 1; i <= repN; ++i)
+            for (int j = 1; j <= dilN; ++j, ++k) {
+                g.SetCol(i);
+                g.SetRow(j);
+                g.SetText(undo_->before[k]);
+                data_.RawDat(smp, i, j) = undo_->values[static_cast<std::size_t>(k)];
+            }
+        g.SetCol(undo_->col);
+        g.SetRow(undo_->row);
+        undo_.reset();
+    });
 }
 
 void EditRawData(QPointer<RawDataEditor>& editor, const ParamForm& form, AssayData& data, QWidget* owner)

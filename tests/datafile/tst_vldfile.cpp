@@ -1,12 +1,19 @@
 // Loading and saving .vld files by path: ReadVldFile and WriteVldFile.
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "datafile/VldFile.h"
@@ -69,6 +76,65 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
+QByteArray N(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+struct stat Stat(const QString& path)
+{
+    struct stat st {};
+    if (::stat(N(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+// Users and groups that exist nowhere else: a child process takes them on.
+constexpr uid_t OtherOwner = 54320, Saver = 54321;
+constexpr gid_t SharedGroup = 54322, SaverGroup = 54323;
+
+// Runs body in a child process as user uid with primary group gid and the
+// supplementary groups; returns the text body returned, or one starting with
+// "setup: " when the child could not take that identity.
+QString AsUser(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<std::string()>& body)
+{
+    int p[2];
+    if (::pipe(p) != 0)
+        return "setup: no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        std::string out;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            out = std::string("setup: ") + std::strerror(errno);
+        else
+            out = body();
+        (void)!::write(p[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) != 0;)
+        if (n > 0)
+            got.append(buf, n);
+        else if (errno != EINTR)
+            break;
+    ::close(p[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return QString::fromUtf8(got);
+}
+
+// A save as the text a child process hands back: "ok" or the reason.
+std::string SaveText(const QString& path, int seed)
+{
+    AssayData a;
+    test::FillDistinct(a, seed);
+    const VldResult r = WriteVldFile(S(path), a);
+    return r.ok ? "ok" : r.reason;
+}
+
 } // namespace
 
 class TestVldFile : public QObject {
@@ -89,6 +155,14 @@ private slots:
     void symbolicLinkIsFollowed();
     void longFileName();
     void ownerKept();
+    void tempFileMode_data();
+    void tempFileMode();
+    void groupKeptForMember();
+    void largeTailCopiedInBlocks();
+    void orphansRemoved();
+    void danglingLinkFollowed_data();
+    void danglingLinkFollowed();
+    void fileSizeLimit();
 };
 
 // A new file is exactly the layout's 132071 bytes, and loads back bit for bit.
@@ -161,6 +235,8 @@ void TestVldFile::refusedLoads_data()
     bad[10] = 7; // RepN's type code
     QTest::newRow("missing") << "missing" << QByteArray() << "Cannot open \"%1\": " + QString(strerror(ENOENT));
     QTest::newRow("folder") << "folder" << QByteArray() << "Cannot open \"%1\": it is a folder, not a data file";
+    QTest::newRow("named pipe") << "fifo" << QByteArray() << "Cannot open \"%1\": it is not a regular file";
+    QTest::newRow("device") << "device" << QByteArray() << "Cannot open \"%1\": it is not a regular file";
     QTest::newRow("empty") << "file" << QByteArray()
                            << "\"%1\" is not a Valorin data file: it holds 0 bytes, fewer than the 132071 of the layout";
     QTest::newRow("short") << "file" << QByteArray(int(Size) - 1, '\x05') << "it holds 132070 bytes";
@@ -177,9 +253,11 @@ void TestVldFile::refusedLoads()
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const QString path = dir.filePath("x.vld");
+    const QString path = what == "device" ? QString("/dev/zero") : dir.filePath("x.vld");
     if (what == "folder")
         QVERIFY(QDir(dir.path()).mkdir("x.vld"));
+    if (what == "fifo")
+        QCOMPARE(::mkfifo(N(path).constData(), 0644), 0);
     if (what == "file")
         WriteBytes(path, Bytes(contents.begin(), contents.end()));
 
@@ -287,25 +365,25 @@ void TestVldFile::refusedSaves()
 }
 
 // In a read-only folder neither a new file nor a replacement can be made;
-// the old file stays as it was.
+// the message says why a writable folder is needed, and the old file stays
+// as it was. Root writes anywhere: as root the saves run as another user.
 void TestVldFile::readOnlyFolder()
 {
-    if (Root())
-        QSKIP("running as root: a read-only folder can still be written");
     QTemporaryDir dir;
     const QString old = dir.filePath("old.vld");
     const Bytes oldBytes = OldFile(Size, 1);
     WriteBytes(old, oldBytes);
-    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
-    AssayData a;
-    test::FillDistinct(a, 2);
-    const VldResult fresh = WriteVldFile(S(dir.filePath("new.vld")), a);
-    const VldResult over = WriteVldFile(S(old), a);
-    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
-    QVERIFY(!fresh.ok);
-    QVERIFY2(QString::fromStdString(fresh.reason).endsWith(strerror(EACCES)), fresh.reason.c_str());
-    QVERIFY(!over.ok);
-    QVERIFY2(QString::fromStdString(over.reason).endsWith(strerror(EACCES)), over.reason.c_str());
+    QVERIFY(::chmod(N(old).constData(), 0666) == 0);
+    QVERIFY(::chmod(N(dir.path()).constData(), 0555) == 0);
+    auto saves = [&] { return SaveText(dir.filePath("new.vld"), 2) + "\n" + SaveText(old, 2); };
+    const QString got = Root() ? AsUser(Saver, SaverGroup, {}, saves) : QString::fromStdString(saves());
+    QVERIFY(::chmod(N(dir.path()).constData(), 0755) == 0);
+    if (got.startsWith("setup: "))
+        QSKIP(qPrintable("cannot act as another user: " + got));
+    const QString why = QString("the folder \"%1\" cannot be written (%2); Valorin saves by writing a new file "
+                                "beside the old one: choose a folder you can write")
+                            .arg(dir.path(), strerror(EACCES));
+    QCOMPARE(got, QString("Cannot save \"%1\": %2\nCannot save \"%3\": %2").arg(dir.filePath("new.vld"), why, old));
     QCOMPARE(ReadBytes(old), oldBytes);
     QCOMPARE(Entries(dir.path()), QStringList{"old.vld"});
 }
@@ -380,6 +458,238 @@ void TestVldFile::ownerKept()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_uid, uid_t(65534));
     QCOMPARE(st.st_gid, gid_t(65534));
+}
+
+// The temporary file is created private when it replaces a file and takes
+// the old file's permission bits before anything is written; a new file
+// gets 0666 less the umask.
+void TestVldFile::tempFileMode_data()
+{
+    QTest::addColumn<int>("oldMode"); // -1: no old file
+    QTest::addColumn<int>("atCreation");
+    QTest::newRow("private file") << 0600 << 0600;
+    QTest::newRow("readable by all") << 0644 << 0600;
+    QTest::newRow("group may read") << 0640 << 0600;
+    QTest::newRow("group may write") << 0664 << 0600;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QTest::newRow("new file") << -1 << int(0666 & ~mask);
+}
+
+void TestVldFile::tempFileMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, atCreation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mode.vld");
+    if (oldMode >= 0) {
+        WriteBytes(path, OldFile(Size, 1));
+        QVERIFY(::chmod(N(path).constData(), mode_t(oldMode)) == 0);
+    }
+    const int finalMode = oldMode >= 0 ? oldMode : atCreation;
+
+    auto modeOf = [](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    int created = -1, seenTmp = 0;
+    QList<int> whileWriting;
+    VldSaveOptions opt;
+    opt.created = [&](const std::string& tmp, int fd) {
+        created = modeOf(fd);
+        seenTmp += QFileInfo(QString::fromStdString(tmp)).dir() == QDir(dir.path()) ? 1 : 0;
+    };
+    opt.write = [&](int fd, const std::uint8_t* data, std::size_t n) -> long {
+        whileWriting.append(modeOf(fd));
+        return ::write(fd, data, n);
+    };
+    AssayData a;
+    test::FillDistinct(a, 2);
+    const VldResult r = WriteVldFile(S(path), a, opt);
+    QVERIFY2(r.ok, r.reason.c_str());
+    QCOMPARE(seenTmp, 1);
+    QCOMPARE(created, atCreation);
+    QVERIFY(!whileWriting.isEmpty());
+    for (int m : whileWriting)
+        QCOMPARE(m, finalMode);
+    QCOMPARE(int(Stat(path).st_mode & 07777), finalMode);
+}
+
+// A member of a file's group who saves it cannot give it away, but keeps its
+// group, so that the other members can still write it.
+void TestVldFile::groupKeptForMember()
+{
+    if (!Root())
+        QSKIP("needs root to make a file of another owner and to act as a member of its group");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(N(dir.path()).constData(), 0777) == 0);
+    const QString path = dir.filePath("shared.vld");
+    WriteBytes(path, OldFile(Size, 1));
+    QVERIFY(::chown(N(path).constData(), OtherOwner, SharedGroup) == 0);
+    QVERIFY(::chmod(N(path).constData(), 0664) == 0);
+    const QString got = AsUser(Saver, SaverGroup, {SharedGroup}, [&] { return SaveText(path, 2); });
+    if (got.startsWith("setup: "))
+        QSKIP(qPrintable("cannot act as another user: " + got));
+    QCOMPARE(got, QString("ok"));
+    const struct stat st = Stat(path);
+    QCOMPARE(st.st_uid, Saver);
+    QCOMPARE(st.st_gid, SharedGroup);
+    QCOMPARE(int(st.st_mode & 07777), 0664);
+    AssayData back, saved;
+    test::FillDistinct(saved, 2);
+    QVERIFY(ReadVldFile(S(path), back));
+    QVERIFY(test::StoredDiff(back, saved).empty());
+}
+
+// A target far larger than the layout (a sparse file: no real disk space)
+// keeps its length and the bytes past the layout; they are copied in blocks,
+// never held whole, and its holes stay holes.
+void TestVldFile::largeTailCopiedInBlocks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.vld");
+    const off_t length = (off_t(4) << 30) + 12345; // past 32 bits
+    const Bytes head = OldFile(Size, 1);
+    WriteBytes(path, head);
+    // Data at three places, the first a whole mebibyte: more than the layout.
+    const off_t at[3] = {off_t(Size), off_t(2) << 30, length - 5000}; // a hole at the end
+    const std::size_t markSize[3] = {std::size_t(1) << 20, 100, 100};
+    std::vector<Bytes> marks;
+    {
+        const int fd = ::open(N(path).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::ftruncate(fd, length), 0);
+        for (int i = 0; i < 3; ++i) {
+            marks.push_back(RandomBytes(markSize[i], unsigned(9 + i)));
+            QCOMPARE(::pwrite(fd, marks[i].data(), markSize[i], at[i]), ssize_t(markSize[i]));
+        }
+        ::close(fd);
+    }
+
+    std::size_t largest = 0;
+    VldSaveOptions opt;
+    opt.write = [&](int fd, const std::uint8_t* data, std::size_t n) -> long {
+        largest = std::max(largest, n);
+        return ::write(fd, data, n);
+    };
+    AssayData a;
+    test::FillDistinct(a, 2);
+    const VldResult r = WriteVldFile(S(path), a, opt);
+    QVERIFY2(r.ok, r.reason.c_str());
+    QCOMPARE(largest, Size); // the layout in one piece, everything else in smaller blocks
+
+    const struct stat st = Stat(path);
+    QCOMPARE(st.st_size, length);
+    QVERIFY2(st.st_blocks * 512 < 16 * 1024 * 1024, "the holes were filled");
+    const int fd = ::open(N(path).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    Bytes got(Size);
+    QCOMPARE(::pread(fd, got.data(), Size, 0), ssize_t(Size));
+    Bytes expected = head;
+    EncodeAssay(a, expected);
+    QCOMPARE(got, expected);
+    for (int i = 0; i < 3; ++i) {
+        Bytes around(markSize[i] + 2);
+        const off_t from = std::max(at[i] - 1, off_t(Size));
+        const ssize_t n = ::pread(fd, around.data(), around.size(), from);
+        QVERIFY(n >= ssize_t(markSize[i]));
+        const std::size_t skip = std::size_t(at[i] - from);
+        QCOMPARE(Bytes(around.begin() + skip, around.begin() + skip + markSize[i]), marks[i]);
+        if (skip == 1)
+            QCOMPARE(int(around[0]), 0); // a hole before the mark
+    }
+    ::close(fd);
+}
+
+// A save removes this program's temporary files for the same target that are
+// more than a minute old, and nothing else.
+void TestVldFile::orphansRemoved()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("x.vld");
+    const QStringList kept{".x.vld.0123456789ab.tmp.keep", // not the pattern
+                           ".x.vld.0123456789AB.tmp",      // upper-case digits: not ours
+                           ".x.vld.0123456789a.tmp",       // eleven digits
+                           ".y.vld.0123456789ab.tmp",      // another target's
+                           ".x.vld.fedcba987654.tmp",      // ours, but fresh
+                           "x.vld.0123456789ab.tmp"};      // no leading dot
+    const QString orphan = ".x.vld.0123456789ab.tmp";
+    const QString linkName = ".x.vld.aaaaaaaaaaaa.tmp"; // the pattern, but a link
+    for (const QString& n : kept + QStringList{orphan})
+        WriteBytes(dir.filePath(n), Bytes{1, 2, 3});
+    WriteBytes(dir.filePath("elsewhere"), Bytes{4});
+    QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath(linkName)));
+    const struct timespec old[2] = {{::time(nullptr) - 61, 0}, {::time(nullptr) - 61, 0}};
+    for (const QString& n : kept + QStringList{orphan, linkName, "elsewhere"})
+        if (n != ".x.vld.fedcba987654.tmp")
+            QCOMPARE(::utimensat(AT_FDCWD, N(dir.filePath(n)).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+    AssayData a;
+    test::FillDistinct(a, 2);
+    const VldResult r = WriteVldFile(S(target), a);
+    QVERIFY2(r.ok, r.reason.c_str());
+    QStringList expected = kept + QStringList{linkName, "elsewhere", "x.vld"};
+    expected.sort();
+    QStringList got = Entries(dir.path());
+    got.sort();
+    QCOMPARE(got, expected);
+}
+
+// A link to a file that does not exist yet is followed: the save creates
+// that file, and the link stays a link.
+void TestVldFile::danglingLinkFollowed_data()
+{
+    QTest::addColumn<QString>("linkText"); // %1: the folder
+    QTest::addColumn<QString>("created");  // relative to the folder
+    QTest::newRow("relative") << "real/new.vld" << "real/new.vld";
+    QTest::newRow("absolute") << "%1/real/new.vld" << "real/new.vld";
+    QTest::newRow("link to a dangling link") << "second.vld" << "real/new.vld";
+}
+
+void TestVldFile::danglingLinkFollowed()
+{
+    QFETCH(QString, linkText);
+    QFETCH(QString, created);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    const QString link = dir.filePath("link.vld");
+    QCOMPARE(::symlink(N(QString(linkText).replace("%1", dir.path())).constData(), N(link).constData()), 0);
+    QCOMPARE(::symlink("real/new.vld", N(dir.filePath("second.vld")).constData()), 0);
+    AssayData a;
+    test::FillDistinct(a, 2);
+    const VldResult r = WriteVldFile(S(link), a);
+    QVERIFY2(r.ok, r.reason.c_str());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("second.vld")).isSymLink());
+    AssayData back;
+    QVERIFY(ReadVldFile(S(dir.filePath(created)), back));
+    QVERIFY(test::StoredDiff(back, a).empty());
+    QCOMPARE(Entries(dir.filePath("real")), QStringList{"new.vld"});
+}
+
+// Under a file size limit (ulimit -f) the save fails with a message and
+// leaves the old file and no temporary file; the program goes on.
+void TestVldFile::fileSizeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("limit.vld");
+    const Bytes old = OldFile(Size, 1);
+    WriteBytes(path, old);
+    IgnoreFileSizeSignal();
+    struct rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 100000; // less than the layout
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AssayData a;
+    test::FillDistinct(a, 2);
+    const VldResult r = WriteVldFile(S(path), a);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    QVERIFY(!r.ok);
+    QCOMPARE(QString::fromStdString(r.reason),
+             QString("Cannot save \"%1\": writing failed: %2; nothing on disk was changed").arg(path, strerror(EFBIG)));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(Entries(dir.path()), QStringList{"limit.vld"});
 }
 
 QTEST_APPLESS_MAIN(TestVldFile)

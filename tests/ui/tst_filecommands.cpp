@@ -14,6 +14,7 @@
 #include "support/FakeSeams.h"
 #include "ui/MainWindow.h"
 #include "ui/RawDataEditor.h"
+#include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/Grid.h"
 
 using namespace valorin;
@@ -152,6 +153,36 @@ private slots:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(editor());
         QCOMPARE(editor()->grid()->TextAt(1, 1), QString(" 42"));
+    }
+
+    // "Save Data" with the editor open: the page on show, typed but not yet
+    // in the record, is committed and saved, and the editor closes.
+    void saveCommitsTheOpenEditor()
+    {
+        QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+        RawDataEditor* e = editor();
+        QVERIFY(e);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        e->grid()->SetCol(2);
+        e->grid()->SetRow(3);
+        QTest::keyClick(e->grid(), '4');
+        QTest::keyClicks(e->cellEditor(), "2.5");
+        QTest::keyClick(e->cellEditor(), Qt::Key_Return);
+        e->weightBox()->selectAll();
+        QTest::keyClicks(e->weightBox(), "0.5");
+        QCOMPARE(w->data().RawDat(0, 2, 3), 0.0f); // only on the page so far
+
+        const QString path = dir->filePath("typed.vld");
+        save(path);
+        QVERIFY(!editor());
+        QVERIFY(seams->messages.isEmpty());
+        const QByteArray b = readAll(path);
+        QCOMPARE(b.size(), 132071);
+        float v = 0, weight = 0;
+        std::memcpy(&v, b.constData() + 999 + 4 * (0 + 32 * (2 - 1) + 1024 * (3 - 1)), sizeof v);
+        std::memcpy(&weight, b.constData() + 110, sizeof weight);
+        QCOMPARE(v, 42.5f);
+        QCOMPARE(weight, 0.5f);
     }
 
     void refusedFilesChangeNothing_data()

@@ -379,18 +379,30 @@ private slots:
         QCOMPARE(at(2, 2), QString(" 12.5")); // unchanged while open
     }
 
+    // The main Return key and the keypad's Enter do the same.
+    void enterWritesAndStaysEscDrops_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
     void enterWritesAndStaysEscDrops()
     {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto enter = Qt::Key(key);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
         data->RawDat(0, 2, 2) = 12.5f;
         open("1", "3", "3");
         current(2, 2);
         typeOver("7");
-        QTest::keyClick(edt(), Qt::Key_Return);
+        QTest::keyClick(edt(), enter, mods);
         QCOMPARE(at(2, 2), QString("7"));
         QVERIFY(edt()->isHidden());
         QVERIFY(grid()->hasFocus());
         QCOMPARE(QPoint(grid()->Col(), grid()->Row()), QPoint(2, 2));
-        QTest::keyClick(grid(), Qt::Key_Return); // reopens with the cell's text
+        QTest::keyClick(grid(), enter, mods); // reopens with the cell's text
         QCOMPARE(edt()->text(), QString("7")); // Enter inserted nothing before
         QTest::keyClicks(edt(), "99");
         QTest::keyClick(edt(), Qt::Key_Escape);
