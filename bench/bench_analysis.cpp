@@ -146,3 +146,35 @@ BENCHMARK(BM_LatinSquare_k16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderedSum_32768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FmtValue_Largest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
+#include "analysis/OrderedSums.h"
+#include "analysis/RunShape.h"
+namespace {
+void BM_Tmp_G(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    NullSink sink; const DisplaySymbols sym;
+    RunAnalysisSteps(*a, sink, sym);
+    const float* y = a->TrDat.raw().data();
+    for (auto _ : state) {
+        float g = 0;
+        for (int s = 0; s < 32; ++s)
+            g = OrderedSumWith(static_cast<SumIsa>(state.range(0)), g, y + TrAt(s, 1, 1), 32, 1024, 32);
+        benchmark::DoNotOptimize(g);
+    }
+}
+void BM_Tmp_Sq(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    NullSink sink; const DisplaySymbols sym;
+    RunAnalysisSteps(*a, sink, sym);
+    const float* y = a->TrDat.raw().data();
+    for (auto _ : state) {
+        double g = 0;
+        for (int s = 0; s < 32; ++s)
+            g = OrderedSquareSumWith(static_cast<SumIsa>(state.range(0)), g, y + TrAt(s, 1, 1), 32, 1024, 32);
+        benchmark::DoNotOptimize(g);
+    }
+}
+}
+BENCHMARK(BM_Tmp_G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tmp_Sq)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

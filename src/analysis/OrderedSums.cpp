@@ -72,12 +72,49 @@ inline const float* Row32(const float* row, int len, float (&pad)[32])
     return pad;
 }
 
+// The units one row adds when some of its inputs are ties (tie bit e set),
+// the sum before the row being A units. A tie goes to the even total: its
+// count is k when the sum before it is even, and the other neighbour, k + d -
+// 1, when it is odd (d = 0 or 2: bit e of `two` says 2); every other count is
+// k. The parity before a tie is that of the counts since the previous tie
+// (after which the sum is even) or since the row's start; `odd` holds the
+// parities of the counts k. Returns what the ties add beyond the k.
+inline std::int64_t TieAdjustment(std::uint64_t A, std::uint32_t odd, std::uint32_t tie, std::uint32_t two)
+{
+    std::uint32_t p = static_cast<std::uint32_t>(A & 1);
+    int from = 0; // first element after the last tie
+    std::int64_t adj = 0;
+    while (tie != 0) {
+        const int e = __builtin_ctz(tie);
+        tie &= tie - 1;
+        const std::uint32_t below = (1u << e) - 1;
+        const std::uint32_t since = below & ~((1u << from) - 1);
+        const std::uint32_t before = p ^ (static_cast<std::uint32_t>(__builtin_popcount(odd & since)) & 1u);
+        if (before != 0)
+            adj += ((two >> e) & 1u) ? 1 : -1;
+        p = 0;
+        from = e + 1;
+    }
+    return adj;
+}
+
+// Rows taken together between two checks; a group that fails its check is
+// taken again row by row, and a row that fails goes one addition after the
+// other.
+constexpr int GroupRows = 4;
+
 // The float sum with W lanes. Inside one binade of the running sum (biased
 // exponent ex, sign bit sign, |sum| = A units of u = 2^(ex - 150), A in
-// [2^23, 2^24)), each row adds its unit counts K to A; a row whose partial
-// sums could leave [2^23 + 1, 2^24 - 1] units, or that holds a tie or an
-// input not below 2^(ex - 128), goes one addition after the other, and the
-// binade is taken anew after it.
+// [2^23, 2^24)), with B = 1.5 x 2^e and B' = B + u:
+//  - t = B + x rounds x to units of u: k = bits(t) - bits(B) counts them,
+//    valid when -2^22 < k < 2^22 (else x was not below 2^(e-1), or not
+//    finite);
+//  - t' = B' + x rounds the same x from an odd number of units: for every
+//    x but a tie bits(t') - bits(t) = 1; a tie goes to the even neighbour
+//    from both, 0 or 2 apart;
+//  - the partial sums lie between A + (the negative counts) and A + (the
+//    positive counts), which must stay inside [2^23 + 1, 2^24 - 1] units, so
+//    that every partial sum lies at least half a unit inside the binade.
 template <int W>
 [[gnu::always_inline]] inline float SumRows(float acc, const float* base, int rows, std::ptrdiff_t stride, int len)
 {
@@ -93,57 +130,102 @@ template <int W>
     while (i < rows) {
         const u32 ab = BitsOf(acc);
         const u32 ex = (ab >> 23) & 0xffu;
-        if (ex < 25 || ex > 254) { // 0, tiny (the half unit is no normal float) or not finite
+        if (ex == 0 || ex == 255) { // 0, subnormal or not finite
             acc = RowSum(acc, base + i * stride, len);
             ++i;
             continue;
         }
         const u32 sign = ab & 0x80000000u;
-        const vf B = vf{} + FloatOf((ex << 23) | 0x400000u); // 1.5 x 2^e
-        const vf H = vf{} + FloatOf((ex - 1) << 23);         // 2^(e-1)
-        const vf halfU = vf{} + FloatOf((ex - 24) << 23);    // u / 2
+        const u32 bBits = (ex << 23) | 0x400000u;
+        const vf B = vf{} + FloatOf(bBits);
+        const vf B1 = vf{} + FloatOf(bBits + 1);
+        const vi Bbits = vi{} + static_cast<std::int32_t>(bBits);
         const vu vsign = vu{} + sign;
-        const vu absMask = vu{} + 0x7fffffffu;
-        const vi Bbits = reinterpret_cast<vi>(B);
+        const vu one = vu{} + 1u;
         std::int64_t A = (ab & 0x7fffffu) | 0x800000u;
         bool oneByOne = false;
-        for (; i < rows; ++i) {
-            const float* row = Row32(base + i * stride, len, pad);
-            vu K = vu{}, P = vu{};
-            vi bad = vi{};
-            for (int v = 0; v < V; ++v) {
-                vf x;
-                std::memcpy(&x, row + v * W, sizeof x);
-                x = reinterpret_cast<vf>(reinterpret_cast<vu>(x) ^ vsign); // the sum's sign taken as +
-                const vf ax = reinterpret_cast<vf>(reinterpret_cast<vu>(x) & absMask);
-                bad |= ~(ax < H); // also NaN
-                const vf t = B + x;
-                const vi k = reinterpret_cast<vi>(t) - Bbits; // x rounded to units of u
-                const vf r = x - (t - B);                     // exact: what the rounding left
-                const vf ar = reinterpret_cast<vf>(reinterpret_cast<vu>(r) & absMask);
-                bad |= (ar == halfU);
-                K += reinterpret_cast<vu>(k);
-                P += reinterpret_cast<vu>(k) & reinterpret_cast<vu>(k > 0);
+        int group = GroupRows;
+        while (i < rows) {
+            const int n = rows - i < group ? rows - i : group;
+            vi kmin = vi{} + 0x7fffffff, kmax = vi{} - 0x7fffffff;
+            vu K = vu{}, P = vu{}, tie = vu{};
+            for (int g = 0; g < n; ++g) {
+                const float* row = Row32(base + (i + g) * stride, len, pad);
+                for (int v = 0; v < V; ++v) {
+                    vu xb;
+                    std::memcpy(&xb, row + v * W, sizeof xb);
+                    const vf x = reinterpret_cast<vf>(xb ^ vsign); // the sum's sign taken as +
+                    const vi t = reinterpret_cast<vi>(B + x);
+                    const vi t1 = reinterpret_cast<vi>(B1 + x);
+                    const vi k = t - Bbits;
+                    tie |= reinterpret_cast<vu>(t1 - t) ^ one;
+                    kmin = kmin < k ? kmin : k;
+                    kmax = kmax > k ? kmax : k;
+                    K += reinterpret_cast<vu>(k);
+                    P += reinterpret_cast<vu>(k > 0 ? k : vi{});
+                }
             }
-            u32 anyBad = 0, k = 0, p = 0;
+            u32 anyTie = 0, k = 0, p = 0;
+            std::int32_t lo = 0x7fffffff, hi = -0x7fffffff;
             for (int l = 0; l < W; ++l) {
-                anyBad |= static_cast<u32>(bad[l]);
+                anyTie |= tie[l];
                 k += K[l];
                 p += P[l];
+                lo = kmin[l] < lo ? kmin[l] : lo;
+                hi = kmax[l] > hi ? kmax[l] : hi;
             }
-            // No bad lane: each count is below 2^22 in magnitude, the row's
-            // sums below 2^27, so the wrapped 32-bit sums are the true ones.
+            // Every count inside (-2^22, 2^22): at most 128 of them, so the
+            // wrapped 32-bit sums are the true ones.
             const std::int64_t kSum = static_cast<std::int32_t>(k);
             const std::int64_t pSum = static_cast<std::int32_t>(p);
-            const std::int64_t nSum = kSum - pSum;
-            if (anyBad != 0 || A + nSum < 0x800001 || A + pSum > 0xffffff) [[unlikely]] {
-                acc = FloatOf(sign | ((ex << 23) + static_cast<u32>(A - 0x800000)));
-                acc = RowSum(acc, base + i * stride, len);
-                ++i;
-                oneByOne = true;
-                break;
+            const bool ok = anyTie == 0 && lo > -0x400000 && hi < 0x400000 && A + (kSum - pSum) >= 0x800001 &&
+                            A + pSum <= 0xffffff;
+            if (ok) [[likely]] {
+                A += kSum;
+                i += n;
+                group = GroupRows;
+                continue;
             }
-            A += kSum;
+            if (n > 1) {
+                group = 1;
+                continue;
+            }
+            if (anyTie != 0 && lo > -0x400000 && hi < 0x400000) {
+                // Counts valid, ties to resolve: the row again, keeping
+                // every count and difference.
+                const float* row = Row32(base + i * stride, len, pad);
+                std::int32_t ks[32], ds[32];
+                for (int v = 0; v < V; ++v) {
+                    vu xb;
+                    std::memcpy(&xb, row + v * W, sizeof xb);
+                    const vf x = reinterpret_cast<vf>(xb ^ vsign);
+                    const vi t = reinterpret_cast<vi>(B + x);
+                    const vi t1 = reinterpret_cast<vi>(B1 + x);
+                    const vi kv = t - Bbits;
+                    const vi dv = t1 - t;
+                    std::memcpy(ks + v * W, &kv, sizeof kv);
+                    std::memcpy(ds + v * W, &dv, sizeof dv);
+                }
+                std::uint32_t odd = 0, tieBits = 0, two = 0;
+                for (int e = 0; e < 32; ++e) {
+                    odd |= static_cast<std::uint32_t>(ks[e] & 1) << e;
+                    tieBits |= static_cast<std::uint32_t>(ds[e] != 1) << e;
+                    two |= static_cast<std::uint32_t>(ds[e] == 2) << e;
+                }
+                const std::int64_t ties = __builtin_popcount(tieBits);
+                const std::int64_t adj = TieAdjustment(static_cast<std::uint64_t>(A), odd, tieBits, two);
+                if (A + (kSum - pSum) - ties >= 0x800001 && A + pSum + ties <= 0xffffff) {
+                    A += kSum + adj;
+                    ++i;
+                    group = GroupRows;
+                    continue;
+                }
+            }
+            acc = FloatOf(sign | ((ex << 23) + static_cast<u32>(A - 0x800000)));
+            acc = RowSum(acc, base + i * stride, len);
+            ++i;
+            oneByOne = true;
+            break;
         }
         if (!oneByOne)
             acc = FloatOf(sign | ((ex << 23) + static_cast<u32>(A - 0x800000)));
@@ -152,9 +234,9 @@ template <int W>
 }
 
 // The double sum of squares with W / 2 lanes of doubles: as SumRows, with
-// |sum| = A units of u = 2^(ex - 1075), A in [2^52, 2^53). The squares are
-// never negative, so the partial sums only grow: the row's total count bounds
-// them all.
+// |sum| = A units of u = 2^(ex - 1075), A in [2^52, 2^53), B = 1.5 x 2^e.
+// The squares are never negative: every valid count lies in [0, 2^51), the
+// partial sums only grow, and the group's total bounds them all.
 template <int W>
 [[gnu::always_inline]] inline double SquareRows(double acc, const float* base, int rows, std::ptrdiff_t stride,
                                                 int len)
@@ -173,49 +255,89 @@ template <int W>
     while (i < rows) {
         const u64 ab = BitsOf(acc);
         const u64 ex = ab >> 52; // the sign bit included: a negative sum goes one by one
-        if (ex < 54 || ex > 2046) {
+        if (ex == 0 || ex > 2046) {
             acc = RowSquareSum(acc, base + i * stride, len);
             ++i;
             continue;
         }
-        const vd B = vd{} + DoubleOf((ex << 52) | (1ULL << 51)); // 1.5 x 2^e
-        const vd H = vd{} + DoubleOf((ex - 1) << 52);           // 2^(e-1)
-        const vd halfU = vd{} + DoubleOf((ex - 53) << 52);      // u / 2
-        const vq absMask = vq{} + 0x7fffffffffffffffULL;
-        const vl Bbits = reinterpret_cast<vl>(B);
+        const u64 bBits = (ex << 52) | (1ULL << 51);
+        const vd B = vd{} + DoubleOf(bBits);
+        const vd B1 = vd{} + DoubleOf(bBits + 1);
+        const vl Bbits = vl{} + static_cast<std::int64_t>(bBits);
+        const vq one = vq{} + 1u;
         u64 A = (ab & 0xfffffffffffffULL) | (1ULL << 52);
         bool oneByOne = false;
-        for (; i < rows; ++i) {
-            const float* row = Row32(base + i * stride, len, pad);
-            vq K = vq{};
-            vl bad = vl{};
-            for (int v = 0; v < V; ++v) {
-                vh xf;
-                std::memcpy(&xf, row + v * D, sizeof xf);
-                const vd x = __builtin_convertvector(xf, vd);
-                const vd q = x * x; // exact
-                bad |= ~(q < H);     // also NaN
-                const vd t = B + q;
-                const vl k = reinterpret_cast<vl>(t) - Bbits;
-                const vd r = q - (t - B);
-                const vd ar = reinterpret_cast<vd>(reinterpret_cast<vq>(r) & absMask);
-                bad |= (ar == halfU);
-                K += reinterpret_cast<vq>(k);
+        int group = GroupRows;
+        while (i < rows) {
+            const int n = rows - i < group ? rows - i : group;
+            vq K = vq{}, range = vq{}, tie = vq{};
+            for (int g = 0; g < n; ++g) {
+                const float* row = Row32(base + (i + g) * stride, len, pad);
+                for (int v = 0; v < V; ++v) {
+                    vh xf;
+                    std::memcpy(&xf, row + v * D, sizeof xf);
+                    const vd x = __builtin_convertvector(xf, vd);
+                    const vd q = x * x; // exact
+                    const vl t = reinterpret_cast<vl>(B + q);
+                    const vl t1 = reinterpret_cast<vl>(B1 + q);
+                    const vq k = reinterpret_cast<vq>(t - Bbits);
+                    tie |= reinterpret_cast<vq>(t1 - t) ^ one;
+                    range |= k;
+                    K += k;
+                }
             }
-            u64 anyBad = 0, k = 0;
+            u64 anyTie = 0, k = 0, r = 0;
             for (int l = 0; l < D; ++l) {
-                anyBad |= static_cast<u64>(bad[l]);
+                anyTie |= tie[l];
                 k += K[l];
+                r |= range[l];
             }
-            // No bad lane: each count is at most 2^51, the row's below 2^56.
-            if (anyBad != 0 || A + k > 0x1fffffffffffffULL) [[unlikely]] {
-                acc = DoubleOf((ex << 52) + (A - (1ULL << 52)));
-                acc = RowSquareSum(acc, base + i * stride, len);
-                ++i;
-                oneByOne = true;
-                break;
+            // Every count below 2^51 (their OR is): at most 128 of them.
+            if (anyTie == 0 && r < (1ULL << 51) && A + k <= 0x1fffffffffffffULL) [[likely]] {
+                A += k;
+                i += n;
+                group = GroupRows;
+                continue;
             }
-            A += k;
+            if (n > 1) {
+                group = 1;
+                continue;
+            }
+            if (anyTie != 0 && r < (1ULL << 51)) {
+                const float* row = Row32(base + i * stride, len, pad);
+                std::int64_t ks[32], ds[32];
+                for (int v = 0; v < V; ++v) {
+                    vh xf;
+                    std::memcpy(&xf, row + v * D, sizeof xf);
+                    const vd x = __builtin_convertvector(xf, vd);
+                    const vd q = x * x;
+                    const vl t = reinterpret_cast<vl>(B + q);
+                    const vl t1 = reinterpret_cast<vl>(B1 + q);
+                    const vl kv = t - Bbits;
+                    const vl dv = t1 - t;
+                    std::memcpy(ks + v * D, &kv, sizeof kv);
+                    std::memcpy(ds + v * D, &dv, sizeof dv);
+                }
+                std::uint32_t odd = 0, tieBits = 0, two = 0;
+                for (int e = 0; e < 32; ++e) {
+                    odd |= static_cast<std::uint32_t>(ks[e] & 1) << e;
+                    tieBits |= static_cast<std::uint32_t>(ds[e] != 1) << e;
+                    two |= static_cast<std::uint32_t>(ds[e] == 2) << e;
+                }
+                const std::int64_t adj = TieAdjustment(A, odd, tieBits, two);
+                const u64 total = k + static_cast<u64>(adj); // the squares never make it negative
+                if (A + total <= 0x1fffffffffffffULL) {
+                    A += total;
+                    ++i;
+                    group = GroupRows;
+                    continue;
+                }
+            }
+            acc = DoubleOf((ex << 52) + (A - (1ULL << 52)));
+            acc = RowSquareSum(acc, base + i * stride, len);
+            ++i;
+            oneByOne = true;
+            break;
         }
         if (!oneByOne)
             acc = DoubleOf((ex << 52) + (A - (1ULL << 52)));

@@ -35,7 +35,7 @@ double PlainSquareSum(double acc, const float* base, int rows, std::ptrdiff_t st
     return acc;
 }
 
-enum Family { Ordinary, Ties, Crossing, MixedSign, NonFinite, Tiny, Huge, Cancelling, SquareTies, LowerEdge };
+enum Family { Ordinary, Ties, Crossing, MixedSign, NonFinite, Tiny, Huge, Cancelling, SquareTies, LowerEdge, BigSteps };
 
 struct Case {
     float acc;
@@ -87,6 +87,10 @@ Case MakeCase(Family f, std::mt19937_64& g)
         case LowerEdge: // small steps down onto the foot of the binade
             x = static_cast<float>(-uni(0.0, 0.7) * u);
             break;
+        case BigSteps: // now and then a step of half the binade or more
+            x = g() % 24 == 0 ? static_cast<float>(-uni(0.5, 0.9) * std::ldexp(1.0, e))
+                              : static_cast<float>(uni(0.0, 8.0) * u);
+            break;
         case SquareTies: // squares that are odd multiples of half the sum's unit
             x = std::ldexp(static_cast<float>(2 * (g() % 50) + 1), static_cast<int>(g() % 4));
             break;
@@ -94,6 +98,10 @@ Case MakeCase(Family f, std::mt19937_64& g)
     }
     switch (f) {
     case Ties: c.acc = std::ldexp(static_cast<float>(uni(1.0, 2.0)), e); break;
+    case BigSteps:
+        c.acc = static_cast<float>(uni(1.3, 1.99) * std::ldexp(1.0, e));
+        c.sqAcc = uni(1.0, 1.2) * std::ldexp(1.0, 2 * e);
+        break;
     case LowerEdge: c.acc = std::ldexp(1.0f, e) + static_cast<float>(g() % 6) * u; break;
     case Crossing: c.acc = std::nextafter(std::ldexp(1.0f, 10), 0.0f); break;
     case Huge: c.acc = 3e38f; break;
@@ -110,7 +118,7 @@ Case MakeCase(Family f, std::mt19937_64& g)
             c.acc = static_cast<float>(uni(-1000.0, 1000.0));
         break;
     }
-    if (f != SquareTies && g() % 2)
+    if (f != SquareTies && f != BigSteps && g() % 2)
         c.sqAcc = std::ldexp(uni(1.0, 2.0), static_cast<int>(g() % 60));
     return c;
 }
@@ -134,6 +142,7 @@ private slots:
         QTest::newRow("cancelling to zero") << int(Cancelling);
         QTest::newRow("square ties") << int(SquareTies);
         QTest::newRow("down onto a binade's foot") << int(LowerEdge);
+        QTest::newRow("steps of half a binade") << int(BigSteps);
     }
 
     void matchPlainLoops()
