@@ -32,7 +32,21 @@ void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
         // is redone with Sum32 when its mean is stored, in the stated order,
         // so a failure of that redo comes after the means stored before it.
         float* dm = a.DoseMean.raw().data();
-        for (int s = 0; s <= sh.smpN; ++s) // the stores, in the stated order: they may fail
+        // With n at least 1 and every sum finite, no quotient can fail (none
+        // is larger than its sum): a plain loop, in any order, gives the
+        // same floats as the checked steps.
+        bool allFinite = true;
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int j = 0; j < sh.dilN; ++j)
+                allFinite = allFinite & std::isfinite(sums->dose[s][j]);
+        if (allFinite && sh.n >= 1.0) {
+            const double n = sh.n;
+            for (int s = 0; s <= sh.smpN; ++s)
+                for (int j = 1; j <= sh.dilN; ++j)
+                    dm[DoseAt(s, j)] = static_cast<float>(static_cast<double>(sums->dose[s][j - 1]) / n);
+            return;
+        }
+        for (int s = 0; s <= sh.smpN; ++s) // the stores, over s, then j: they may fail
             for (int j = 1; j <= sh.dilN; ++j) {
                 const float f = sums->dose[s][j - 1];
                 const double A = std::isfinite(f) ? f : DoseSum(a, s, j, sh);

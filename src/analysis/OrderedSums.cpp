@@ -235,8 +235,10 @@ template <int W>
 
 // The double sum of squares with W / 2 lanes of doubles: as SumRows, with
 // |sum| = A units of u = 2^(ex - 1075), A in [2^52, 2^53), B = 1.5 x 2^e.
-// The squares are never negative: every valid count lies in [0, 2^51), the
-// partial sums only grow, and the group's total bounds them all.
+// The squares are never negative: every valid count lies in [0, 2^51), and
+// the partial sums only grow, so the row's total bounds them all. Ties are
+// common here (the squares of floats end in a few fixed bit positions), so
+// the rows go one at a time, keeping their counts for TieAdjustment.
 template <int W>
 [[gnu::always_inline]] inline double SquareRows(double acc, const float* base, int rows, std::ptrdiff_t stride,
                                                 int len)
@@ -267,24 +269,24 @@ template <int W>
         const vq one = vq{} + 1u;
         u64 A = (ab & 0xfffffffffffffULL) | (1ULL << 52);
         bool oneByOne = false;
-        int group = GroupRows;
-        while (i < rows) {
-            const int n = rows - i < group ? rows - i : group;
+        for (; i < rows; ++i) {
+            const float* row = Row32(base + i * stride, len, pad);
+            std::int64_t ks[32], ds[32];
             vq K = vq{}, range = vq{}, tie = vq{};
-            for (int g = 0; g < n; ++g) {
-                const float* row = Row32(base + (i + g) * stride, len, pad);
-                for (int v = 0; v < V; ++v) {
-                    vh xf;
-                    std::memcpy(&xf, row + v * D, sizeof xf);
-                    const vd x = __builtin_convertvector(xf, vd);
-                    const vd q = x * x; // exact
-                    const vl t = reinterpret_cast<vl>(B + q);
-                    const vl t1 = reinterpret_cast<vl>(B1 + q);
-                    const vq k = reinterpret_cast<vq>(t - Bbits);
-                    tie |= reinterpret_cast<vq>(t1 - t) ^ one;
-                    range |= k;
-                    K += k;
-                }
+            for (int v = 0; v < V; ++v) {
+                vh xf;
+                std::memcpy(&xf, row + v * D, sizeof xf);
+                const vd x = __builtin_convertvector(xf, vd);
+                const vd q = x * x; // exact
+                const vl t = reinterpret_cast<vl>(B + q);
+                const vl t1 = reinterpret_cast<vl>(B1 + q);
+                const vl kv = t - Bbits;
+                const vl dv = t1 - t;
+                std::memcpy(ks + v * D, &kv, sizeof kv);
+                std::memcpy(ds + v * D, &dv, sizeof dv);
+                tie |= reinterpret_cast<vq>(dv) ^ one;
+                range |= reinterpret_cast<vq>(kv);
+                K += reinterpret_cast<vq>(kv);
             }
             u64 anyTie = 0, k = 0, r = 0;
             for (int l = 0; l < D; ++l) {
@@ -292,44 +294,19 @@ template <int W>
                 k += K[l];
                 r |= range[l];
             }
-            // Every count below 2^51 (their OR is): at most 128 of them.
-            if (anyTie == 0 && r < (1ULL << 51) && A + k <= 0x1fffffffffffffULL) [[likely]] {
-                A += k;
-                i += n;
-                group = GroupRows;
-                continue;
-            }
-            if (n > 1) {
-                group = 1;
-                continue;
-            }
-            if (anyTie != 0 && r < (1ULL << 51)) {
-                const float* row = Row32(base + i * stride, len, pad);
-                std::int64_t ks[32], ds[32];
-                for (int v = 0; v < V; ++v) {
-                    vh xf;
-                    std::memcpy(&xf, row + v * D, sizeof xf);
-                    const vd x = __builtin_convertvector(xf, vd);
-                    const vd q = x * x;
-                    const vl t = reinterpret_cast<vl>(B + q);
-                    const vl t1 = reinterpret_cast<vl>(B1 + q);
-                    const vl kv = t - Bbits;
-                    const vl dv = t1 - t;
-                    std::memcpy(ks + v * D, &kv, sizeof kv);
-                    std::memcpy(ds + v * D, &dv, sizeof dv);
+            // Every count below 2^51 (their OR is): at most 32 of them.
+            if (r < (1ULL << 51)) [[likely]] {
+                if (anyTie != 0) {
+                    std::uint32_t odd = 0, tieBits = 0, two = 0;
+                    for (int e = 0; e < 32; ++e) {
+                        odd |= static_cast<std::uint32_t>(ks[e] & 1) << e;
+                        tieBits |= static_cast<std::uint32_t>(ds[e] != 1) << e;
+                        two |= static_cast<std::uint32_t>(ds[e] == 2) << e;
+                    }
+                    k += static_cast<u64>(TieAdjustment(A, odd, tieBits, two)); // never below 0 in all
                 }
-                std::uint32_t odd = 0, tieBits = 0, two = 0;
-                for (int e = 0; e < 32; ++e) {
-                    odd |= static_cast<std::uint32_t>(ks[e] & 1) << e;
-                    tieBits |= static_cast<std::uint32_t>(ds[e] != 1) << e;
-                    two |= static_cast<std::uint32_t>(ds[e] == 2) << e;
-                }
-                const std::int64_t adj = TieAdjustment(A, odd, tieBits, two);
-                const u64 total = k + static_cast<u64>(adj); // the squares never make it negative
-                if (A + total <= 0x1fffffffffffffULL) {
-                    A += total;
-                    ++i;
-                    group = GroupRows;
+                if (A + k <= 0x1fffffffffffffULL) [[likely]] {
+                    A += k;
                     continue;
                 }
             }

@@ -16,6 +16,12 @@
 // the row's positive and of its negative unit counts), and while the sum is
 // 0, very small or not finite.
 //
+// The analysis run does not use these yet: on its largest assay (32768
+// responses) the double sum of the squares formed this way costs about as
+// much as the plain chain of additions it runs beside (ties are common among
+// the squares of floats), and the run's response pass is bound by the
+// slower of G and the squares. See the benchmarks in bench/.
+//
 // The rows of a sum: `rows` rows of `len` floats (len at most 32), row i at
 // base + i * stride, each row's elements in order.
 #include <cstddef>
