@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -265,9 +266,26 @@ std::string FmtValue(double v, const DisplaySymbols& sym)
     std::size_t fracLen = 3;
     while (fracLen > 1 && fixed[point + fracLen] == '0')
         --fracLen;
+    const bool minus = v < 0 && !allZeroDigits(fixed);
+    const std::size_t groups = point > 0 ? (point - 1) / 3 : 0;
+    const std::size_t length = (minus ? 1 : 0) + point + groups * sym.grouping.size() + sym.decimal.size() + fracLen;
+    char text[512];
+    if (length <= sizeof text) { // always, but for symbols of hundreds of bytes
+        char* o = text;
+        if (minus)
+            *o++ = '-';
+        for (std::size_t i = 0; i < point; ++i) {
+            if (i > 0 && (point - i) % 3 == 0)
+                o = std::copy(sym.grouping.begin(), sym.grouping.end(), o);
+            *o++ = fixed[i];
+        }
+        o = std::copy(sym.decimal.begin(), sym.decimal.end(), o);
+        o = std::copy_n(fixed.begin() + static_cast<std::ptrdiff_t>(point + 1), fracLen, o);
+        return std::string(text, static_cast<std::size_t>(o - text));
+    }
     std::string out;
-    out.reserve(fixed.size() + (point / 3) * sym.grouping.size() + sym.decimal.size() + 1);
-    if (v < 0 && !allZeroDigits(fixed))
+    out.reserve(length);
+    if (minus)
         out += '-';
     for (std::size_t i = 0; i < point; ++i) {
         if (i > 0 && (point - i) % 3 == 0)

@@ -28,6 +28,7 @@ private slots:
     void display_data();
     void display();
     void displayNonFinite();
+    void displayLongSymbols();
     void fixedDecimals_data();
     void fixedDecimals();
     void indexLabel();
@@ -207,6 +208,18 @@ void TestNumberText::displayNonFinite()
     QCOMPARE(QString::fromStdString(FmtValue(inf)), QString("inf"));
     QCOMPARE(QString::fromStdString(FmtValue(-inf)), QString("-inf"));
     QCOMPARE(QString::fromStdString(FmtProb(std::nan(""))), QString("nan"));
+}
+
+// Symbols of more than one byte (as regional settings may give) are written
+// whole, and a symbol longer than the text buffer still works.
+void TestNumberText::displayLongSymbols()
+{
+    const DisplaySymbols nbsp{"\xd9\xab", "\xc2\xa0"};
+    QCOMPARE(FmtValue(-1234567.25, nbsp), std::string("-1\xc2\xa0" "234\xc2\xa0" "567\xd9\xab" "25"));
+    QCOMPARE(FmtValue(999.9996, nbsp), std::string("1\xc2\xa0" "000\xd9\xab" "0"));
+    QCOMPARE(FmtProb(0.5, nbsp), std::string("0\xd9\xab" "50000"));
+    const DisplaySymbols huge{".", std::string(300, '_')};
+    QCOMPARE(FmtValue(1234567.0, huge), "1" + std::string(300, '_') + "234" + std::string(300, '_') + "567.0");
 }
 
 // The digits under both display patterns against the standard library's
