@@ -11,8 +11,8 @@
 // also formed by the blocked row sums of OrderedSums.h; and the texts of its
 // 155 figures (31 samples x 5, FmtValue) on the values that run writes.
 //
-// Without arguments every benchmark runs 10 times, interleaved at random,
-// and the end line gives the largest run's CPU time over the running sum's,
+// Every benchmark runs 10 times, interleaved at random (unless the command
+// line sets other repetitions), and the end line gives the largest run's CPU time over the running sum's,
 // each the minimum of its repetitions.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,8 @@
 #include <memory>
 #include <new>
 #include <vector>
+
+#include <unistd.h>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/OrderedSums.h"
@@ -195,6 +197,8 @@ void BM_FmtValue_Largest(benchmark::State& state)
 
 // The console report, keeping each benchmark's least CPU time per iteration.
 struct MinimumReporter : benchmark::ConsoleReporter {
+    // Colours only on a terminal.
+    MinimumReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     std::map<std::string, double> least;
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -222,13 +226,12 @@ BENCHMARK(BM_FmtValue_Largest)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
+    // 10 repetitions interleaved at random unless the command line says
+    // otherwise (its flags come later and win).
     char reps[] = "--benchmark_repetitions=10";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (argc == 1) {
-        args.push_back(reps);
-        args.push_back(interleave);
-    }
+    std::vector<char*> args{argv[0], reps, interleave};
+    args.insert(args.end(), argv + 1, argv + argc);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data()))
