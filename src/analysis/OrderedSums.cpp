@@ -139,7 +139,7 @@ template <int W>
         const u32 bBits = (ex << 23) | 0x400000u;
         const vf B = vf{} + FloatOf(bBits);
         const vf B1 = vf{} + FloatOf(bBits + 1);
-        const vi Bbits = vi{} + static_cast<std::int32_t>(bBits);
+        const vu Bbits = vu{} + bBits; // bit patterns subtract as unsigned (wrapping)
         const vu vsign = vu{} + sign;
         const vu one = vu{} + 1u;
         std::int64_t A = (ab & 0x7fffffu) | 0x800000u;
@@ -155,10 +155,10 @@ template <int W>
                     vu xb;
                     std::memcpy(&xb, row + v * W, sizeof xb);
                     const vf x = reinterpret_cast<vf>(xb ^ vsign); // the sum's sign taken as +
-                    const vi t = reinterpret_cast<vi>(B + x);
-                    const vi t1 = reinterpret_cast<vi>(B1 + x);
-                    const vi k = t - Bbits;
-                    tie |= reinterpret_cast<vu>(t1 - t) ^ one;
+                    const vu t = reinterpret_cast<vu>(B + x);
+                    const vu t1 = reinterpret_cast<vu>(B1 + x);
+                    const vi k = reinterpret_cast<vi>(t - Bbits);
+                    tie |= (t1 - t) ^ one;
                     kmin = kmin < k ? kmin : k;
                     kmax = kmax > k ? kmax : k;
                     K += reinterpret_cast<vu>(k);
@@ -199,10 +199,10 @@ template <int W>
                     vu xb;
                     std::memcpy(&xb, row + v * W, sizeof xb);
                     const vf x = reinterpret_cast<vf>(xb ^ vsign);
-                    const vi t = reinterpret_cast<vi>(B + x);
-                    const vi t1 = reinterpret_cast<vi>(B1 + x);
-                    const vi kv = t - Bbits;
-                    const vi dv = t1 - t;
+                    const vu t = reinterpret_cast<vu>(B + x);
+                    const vu t1 = reinterpret_cast<vu>(B1 + x);
+                    const vi kv = reinterpret_cast<vi>(t - Bbits);
+                    const vi dv = reinterpret_cast<vi>(t1 - t);
                     std::memcpy(ks + v * W, &kv, sizeof kv);
                     std::memcpy(ds + v * W, &dv, sizeof dv);
                 }
@@ -265,7 +265,7 @@ template <int W>
         const u64 bBits = (ex << 52) | (1ULL << 51);
         const vd B = vd{} + DoubleOf(bBits);
         const vd B1 = vd{} + DoubleOf(bBits + 1);
-        const vl Bbits = vl{} + static_cast<std::int64_t>(bBits);
+        const vq Bbits = vq{} + bBits; // bit patterns subtract as unsigned (wrapping)
         const vq one = vq{} + 1u;
         u64 A = (ab & 0xfffffffffffffULL) | (1ULL << 52);
         bool oneByOne = false;
@@ -278,10 +278,10 @@ template <int W>
                 std::memcpy(&xf, row + v * D, sizeof xf);
                 const vd x = __builtin_convertvector(xf, vd);
                 const vd q = x * x; // exact
-                const vl t = reinterpret_cast<vl>(B + q);
-                const vl t1 = reinterpret_cast<vl>(B1 + q);
-                const vl kv = t - Bbits;
-                const vl dv = t1 - t;
+                const vq t = reinterpret_cast<vq>(B + q);
+                const vq t1 = reinterpret_cast<vq>(B1 + q);
+                const vl kv = reinterpret_cast<vl>(t - Bbits);
+                const vl dv = reinterpret_cast<vl>(t1 - t);
                 std::memcpy(ks + v * D, &kv, sizeof kv);
                 std::memcpy(ds + v * D, &dv, sizeof dv);
                 tie |= reinterpret_cast<vq>(dv) ^ one;
