@@ -5,19 +5,32 @@
 // counter "allocs" is the number of heap allocations per run, counted by the
 // replaced global operator new.
 //
-// Two figures for what bounds the largest run: one 32-bit running sum over
-// its 32768 responses in order (a chain of dependent float additions; the
-// run's G is such a sum), and the texts of its 155 figures (31 samples x 5,
-// FmtValue) on the values that run writes.
+// Figures for what bounds the largest run: one 32-bit running sum over its
+// 32768 responses in order (a chain of dependent float additions; the run's G
+// is such a sum) and the double sum of their squares in the same order, each
+// also formed by the blocked row sums of OrderedSums.h; and the texts of its
+// 155 figures (31 samples x 5, FmtValue) on the values that run writes.
+//
+// Every benchmark runs 10 times, interleaved at random (unless the command
+// line sets other repetitions), and the end line gives the largest run's CPU time over the running sum's,
+// each the minimum of its repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
 #include "analysis/AnalysisRun.h"
+#include "analysis/OrderedSums.h"
+#include "analysis/RunShape.h"
 #include "analysis/support/Assays.h"
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
@@ -116,6 +129,50 @@ void BM_OrderedSum_32768(benchmark::State& state)
     }
 }
 
+void BM_OrderedSquares_32768(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    const auto& y = a->RawDat.raw();
+    for (auto _ : state) {
+        double q = 0.0;
+        for (const float v : y)
+            q += static_cast<double>(v) * v;
+        benchmark::DoNotOptimize(q);
+    }
+}
+
+// The same two sums over the largest run's TrDat rows (s, then r, then j) by
+// the blocked row sums, with the widest vector width the processor has.
+void BM_BlockedSum_32768(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    NullSink sink;
+    RunAnalysisSteps(*a, sink, DisplaySymbols{});
+    const float* y = a->TrDat.raw().data();
+    constexpr std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(TrAt(0, 2, 1) - TrAt(0, 1, 1));
+    for (auto _ : state) {
+        float g = 0.0f;
+        for (int s = 0; s <= 31; ++s)
+            g = OrderedSum(g, y + TrAt(s, 1, 1), 32, slot, 32);
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+void BM_BlockedSquares_32768(benchmark::State& state)
+{
+    static auto a = Assay(31, 32, 32, 1);
+    NullSink sink;
+    RunAnalysisSteps(*a, sink, DisplaySymbols{});
+    const float* y = a->TrDat.raw().data();
+    constexpr std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(TrAt(0, 2, 1) - TrAt(0, 1, 1));
+    for (auto _ : state) {
+        double q = 0.0;
+        for (int s = 0; s <= 31; ++s)
+            q = OrderedSquareSum(q, y + TrAt(s, 1, 1), 32, slot, 32);
+        benchmark::DoNotOptimize(q);
+    }
+}
+
 // Keeps the figures a run writes.
 struct FigureSink : NullSink {
     std::vector<double> figures;
@@ -138,11 +195,54 @@ void BM_FmtValue_Largest(benchmark::State& state)
     state.counters["figures"] = static_cast<double>(sink.figures.size());
 }
 
+// The console report, keeping each benchmark's least CPU time per iteration.
+struct MinimumReporter : benchmark::ConsoleReporter {
+    // Colours only on a terminal.
+    MinimumReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    std::map<std::string, double> least;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
+                const double t = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+                auto [it, fresh] = least.emplace(r.benchmark_name(), t);
+                if (!fresh)
+                    it->second = std::min(it->second, t);
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
 BENCHMARK(BM_WorkedExample);
 BENCHMARK(BM_Largest_31x32x32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LatinSquare_k16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderedSum_32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderedSquares_32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockedSum_32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockedSquares_32768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FmtValue_Largest)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // 10 repetitions interleaved at random unless the command line says
+    // otherwise (its flags come later and win).
+    char reps[] = "--benchmark_repetitions=10";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args{argv[0], reps, interleave};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 1;
+    MinimumReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto run = reporter.least.find("BM_Largest_31x32x32");
+    const auto chain = reporter.least.find("BM_OrderedSum_32768");
+    if (run != reporter.least.end() && chain != reporter.least.end())
+        std::printf("largest run / ordered float sum over its 32768 responses (least CPU times): %.1f us / %.1f us = %.2f\n",
+                    run->second * 1e6, chain->second * 1e6, run->second / chain->second);
+    return 0;
+}

@@ -25,8 +25,8 @@ void RegressionSS(AssayData& a, const RunShape& sh)
 
 void TotalsSS(AssayData& a, const RunShape& sh, const ResponseSums* sums)
 {
-    // G: one 32-bit running sum over every response in use, in the stated
-    // order; the squares alongside in double (each the exact square of the
+    // G: one 32-bit running sum over every response in use, over s, then r,
+    // then j; the squares alongside in double (each the exact square of the
     // 32-bit response; at most 32^3 squares of floats, so always finite).
     double g = 0, squares = 0;
     if (FitsRecord(sh)) {

@@ -8,7 +8,7 @@ namespace valorin {
 
 namespace {
 
-// A(s, j) as stated: the 32-bit running sum of TrDat(s, r, j) over r.
+// A(s, j): the 32-bit running sum of TrDat(s, r, j) over r = 1..n in order.
 double DoseSum(const AssayData& a, int s, int j, const RunShape& sh)
 {
     Sum32 A;
@@ -29,10 +29,24 @@ void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
         }
         // The sums were formed in float, each over r in order. A sum that
         // left the float range (infinite, or NaN from a non-finite response)
-        // is redone with Sum32 when its mean is stored, in the stated order,
-        // so a failure of that redo comes after the means stored before it.
+        // is redone with Sum32 over r when its mean is stored (over s, then
+        // j), so a failure of that redo comes after the means stored before it.
         float* dm = a.DoseMean.raw().data();
-        for (int s = 0; s <= sh.smpN; ++s) // the stores, in the stated order: they may fail
+        // With n at least 1 and every sum finite, no quotient can fail (none
+        // is larger than its sum): a plain loop, in any order, gives the
+        // same floats as the checked steps.
+        bool allFinite = true;
+        for (int s = 0; s <= sh.smpN; ++s)
+            for (int j = 0; j < sh.dilN; ++j)
+                allFinite = allFinite & std::isfinite(sums->dose[s][j]);
+        if (allFinite && sh.n >= 1.0) {
+            const double n = sh.n;
+            for (int s = 0; s <= sh.smpN; ++s)
+                for (int j = 1; j <= sh.dilN; ++j)
+                    dm[DoseAt(s, j)] = static_cast<float>(static_cast<double>(sums->dose[s][j - 1]) / n);
+            return;
+        }
+        for (int s = 0; s <= sh.smpN; ++s) // the stores, over s, then j: they may fail
             for (int j = 1; j <= sh.dilN; ++j) {
                 const float f = sums->dose[s][j - 1];
                 const double A = std::isfinite(f) ? f : DoseSum(a, s, j, sh);
@@ -47,7 +61,7 @@ void DoseMeans(AssayData& a, const RunShape& sh, const ResponseSums* sums)
 
 namespace {
 
-// B(s), the 32-bit running sum of DoseMean(s, j) over j, as stated.
+// B(s), the 32-bit running sum of DoseMean(s, j) over j = 1..d in order.
 Sum32 PrepSum(const AssayData& a, int s, const RunShape& sh)
 {
     Sum32 B;
@@ -58,7 +72,7 @@ Sum32 PrepSum(const AssayData& a, int s, const RunShape& sh)
 
 // Every B(s) side by side, each still over j in ascending order, in float.
 // A sum that left the float range (or met a non-finite mean) is not finite
-// here, and its user takes the stated road for it.
+// here, and its user redoes it with Sum32 (over j, continuing in double).
 void PrepSums(const AssayData& a, const RunShape& sh, float (&B)[MaxPrep + 1])
 {
     const float* dm = a.DoseMean.raw().data();
@@ -89,7 +103,8 @@ void PrepMeans(AssayData& a, const RunShape& sh)
 void PrepDiffs(AssayData& a, const RunShape& sh)
 {
     // Q is B(s) and Q0 is B(0): when both stayed in the float range they
-    // are the float sums; otherwise that s goes the stated way.
+    // are the float sums; otherwise that s forms Q and Q0 with Sum32 in one
+    // pass over j.
     float B[MaxPrep + 1];
     const bool fast = FitsRecord(sh);
     if (fast)
@@ -116,8 +131,8 @@ void PrepDiffs(AssayData& a, const RunShape& sh)
 void LinContrasts(AssayData& a, const RunShape& sh)
 {
     // The double sums S side by side, each over j in ascending order. A sum
-    // that is not finite at the end failed at some step: that s takes the
-    // stated road, which fails there.
+    // that is not finite at the end failed at some step: that s adds again
+    // with the checked Add over j, which fails there.
     double Sd[MaxPrep + 1];
     const bool fast = FitsRecord(sh) && !sh.dil16;
     if (fast) {

@@ -17,7 +17,8 @@ void SumResponses(const AssayData& a, const RunShape& sh, ResponseSums& out)
         for (int r = 1; r <= sh.repN; ++r) {
             const float* row = y + TrAt(s, r, 1);
             // Three dependent chains side by side: G, the squares and the
-            // slot total of r, each in the stated order.
+            // slot total of r (G and the squares over s, then r, then j; the
+            // slot total over s, then j).
             float R = out.slot[r];
             for (int j = 0; j < d; ++j) {
                 const float v = row[j];

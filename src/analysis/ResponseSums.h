@@ -1,11 +1,13 @@
 #pragma once
 // The sums over the transformed responses that the dose means, the totals and
 // the slot totals rest on, formed together in one pass over TrDat's rows.
-// Each is a running sum in its own stated order (the 32-bit ones in float);
-// forming them writes nothing, so they may be formed before the steps that
-// store them. A 32-bit sum that left the float range (or met a non-finite
-// response) is not finite here: the step that stores it redoes it in the
-// stated order, continuing in double, so that a failure comes at its step.
+// Each is a running sum in its own order: A(s, j) over r; G and the squares
+// over s, then r, then j; the slot total of slot i over s, then j (the 32-bit
+// ones in float). Forming them writes nothing, so they may be formed before
+// the steps that store them. A 32-bit sum that left the float range (or met a
+// non-finite response) is not finite here: the step that stores it redoes it
+// with Sum32 in the same order, continuing in double, so that a failure comes
+// at its step.
 #include "analysis/RunShape.h"
 #include "assay/AssayData.h"
 

@@ -25,9 +25,10 @@ struct RunShape {
 // (preparations 0..31, replica slots 1..32, dilutions 1..32). Then a pass
 // over the responses or the dose means may go straight through the storage
 // (see ResponseAt, TrAt, DoseAt), in storage order wherever the order of its
-// work cannot be observed; otherwise the passes take the checked road in the
-// stated order, so that the first index past the record raises code 9 where
-// the stated order meets it.
+// work cannot be observed; otherwise the passes go through the checked
+// elements in their loops' own order (preparation outermost, then slot, then
+// dilution), so that the first index past the record raises code 9 where
+// that order meets it.
 inline bool FitsRecord(const RunShape& sh)
 {
     return sh.smpN <= MaxPrep && sh.repSlots <= MaxSlot && sh.repN <= MaxSlot && sh.dilN <= MaxDil;

@@ -2,7 +2,10 @@
 
 #include <cfloat>
 #include <charconv>
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -81,7 +84,77 @@ bool allZeroDigits(std::string_view s)
     return true;
 }
 
+// Writes |v| (finite) with exactly `decimals` (3 or 5) decimals after a
+// point and no leading zeros beyond one, the exact binary value rounded half
+// to even; returns the end. |v| = m x 2^e with a 53-bit integer m, so
+// |v| x 10^decimals = (m x 10^decimals) x 2^e, which is below 2^70 x 2^e:
+// in 128 bits for e up to 57, a shift right with the bits shifted out
+// deciding the rounding for e below 0. Values of 2^110 and more (never met
+// by the figures) take the standard library's conversion, which writes the
+// same text.
+char* FixedText(double v, int decimals, char* buf, char* end)
+{
+    __extension__ typedef unsigned __int128 u128;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v) & 0x7fffffffffffffffULL;
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & 0xfffffffffffffULL;
+    int e;
+    if (biased == 0) {
+        e = -1074; // subnormal or zero
+    } else {
+        m |= 1ULL << 52;
+        e = biased - 1075;
+    }
+    if (e > 57)
+        return std::to_chars(buf, end, std::fabs(v), std::chars_format::fixed, decimals).ptr;
+    const std::uint64_t scale = decimals == 3 ? 1000u : 100000u;
+    u128 n = static_cast<u128>(m) * scale;
+    if (e >= 0) {
+        n <<= e;
+    } else if (e <= -127) {
+        n = 0; // n < 2^70, far below half of 2^-e
+    } else {
+        const int sh = -e;
+        const u128 rest = n & ((static_cast<u128>(1) << sh) - 1);
+        const u128 half = static_cast<u128>(1) << (sh - 1);
+        n >>= sh;
+        if (rest > half || (rest == half && (n & 1) != 0))
+            ++n;
+    }
+    // Digits from the last: the decimals, the point, then the whole part.
+    char tmp[48];
+    char* p = tmp + sizeof tmp;
+    std::uint64_t frac = static_cast<std::uint64_t>(n % scale);
+    n /= scale;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + static_cast<int>(frac % 10));
+        frac /= 10;
+    }
+    *--p = '.';
+    while (n >> 64 != 0) {
+        *--p = static_cast<char>('0' + static_cast<int>(n % 10));
+        n /= 10;
+    }
+    std::uint64_t w = static_cast<std::uint64_t>(n); // the rest in 64 bits
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(w % 10));
+        w /= 10;
+    } while (w != 0);
+    const std::size_t len = static_cast<std::size_t>(tmp + sizeof tmp - p);
+    if (static_cast<std::size_t>(end - buf) < len)
+        return std::to_chars(buf, end, std::fabs(v), std::chars_format::fixed, decimals).ptr;
+    for (std::size_t i = 0; i < len; ++i)
+        buf[i] = p[i];
+    return buf + len;
+}
+
 } // namespace
+
+std::string FixedDecimals(double v, int decimals)
+{
+    char buf[400];
+    return std::string(buf, FixedText(v, decimals, buf, buf + sizeof buf));
+}
 
 double ParseNum(std::string_view text)
 {
@@ -188,15 +261,31 @@ std::string FmtValue(double v, const DisplaySymbols& sym)
         return nonFinite(v);
     // Built in one buffer: the run writes five of these per sample.
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 3);
-    const std::string_view fixed(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::string_view fixed(buf, static_cast<std::size_t>(FixedText(v, 3, buf, buf + sizeof buf) - buf));
     const std::size_t point = fixed.size() - 4; // three decimals are always written
     std::size_t fracLen = 3;
     while (fracLen > 1 && fixed[point + fracLen] == '0')
         --fracLen;
+    const bool minus = v < 0 && !allZeroDigits(fixed);
+    const std::size_t groups = point > 0 ? (point - 1) / 3 : 0;
+    const std::size_t length = (minus ? 1 : 0) + point + groups * sym.grouping.size() + sym.decimal.size() + fracLen;
+    char text[512];
+    if (length <= sizeof text) { // always, but for symbols of hundreds of bytes
+        char* o = text;
+        if (minus)
+            *o++ = '-';
+        for (std::size_t i = 0; i < point; ++i) {
+            if (i > 0 && (point - i) % 3 == 0)
+                o = std::copy(sym.grouping.begin(), sym.grouping.end(), o);
+            *o++ = fixed[i];
+        }
+        o = std::copy(sym.decimal.begin(), sym.decimal.end(), o);
+        o = std::copy_n(fixed.begin() + static_cast<std::ptrdiff_t>(point + 1), fracLen, o);
+        return std::string(text, static_cast<std::size_t>(o - text));
+    }
     std::string out;
-    out.reserve(fixed.size() + (point / 3) * sym.grouping.size() + sym.decimal.size() + 1);
-    if (v < 0 && !allZeroDigits(fixed))
+    out.reserve(length);
+    if (minus)
         out += '-';
     for (std::size_t i = 0; i < point; ++i) {
         if (i > 0 && (point - i) % 3 == 0)
@@ -213,8 +302,7 @@ std::string FmtProb(double v, const DisplaySymbols& sym)
     if (!std::isfinite(v))
         return nonFinite(v);
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 5);
-    const std::string_view fixed(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::string_view fixed(buf, static_cast<std::size_t>(FixedText(v, 5, buf, buf + sizeof buf) - buf));
     const std::size_t point = fixed.size() - 6;
     std::string out;
     if (v < 0 && !allZeroDigits(fixed))

@@ -44,6 +44,11 @@ std::string FmtValue(double v, const DisplaySymbols& sym = {});
 // "##0.00000": exactly five decimals, no grouping.
 std::string FmtProb(double v, const DisplaySymbols& sym = {});
 
+// |v| (finite) with exactly `decimals` (3 or 5) decimals: the digits both
+// display patterns start from ("1234.500" for -1234.5 and 3), the exact
+// binary value rounded half to even.
+std::string FixedDecimals(double v, int decimals);
+
 // Cut to n characters or filled with blanks on the right up to n.
 std::u32string FixText(std::u32string_view text, std::size_t n);
 

@@ -1,4 +1,4 @@
-// The shortcuts of the engine give exactly the results of the stated order
+// The shortcuts of the engine give exactly the results of the plain order
 // of work: FProb's series in float with its early end, and the passes over
 // the responses in storage order, checked bit for bit against plain loops
 // written here from the formulas (32-bit running values that go on in double
@@ -24,7 +24,7 @@ namespace {
 
 constexpr double Limit = 0x1.ffffffp127;
 
-// A 32-bit running value as the formulas state it.
+// A 32-bit running value: rounded to float after every step, in double past the float range.
 struct V32 {
     double v;
     bool wide = false;
@@ -131,8 +131,8 @@ private slots:
     }
 
     /*! The response passes (transformation, dose means, G and the squares,
-        slot totals) against plain loops in the stated order. */
-    void responsePassesMatchStatedOrder()
+        slot totals) against plain loops (over s, then r, then j). */
+    void responsePassesMatchPlainLoops()
     {
         std::mt19937 g(11);
         auto a = std::make_unique<AssayData>();
@@ -270,7 +270,7 @@ private slots:
         }
     }
 
-    /*! The transformation into TrDat against the stated order, element by
+    /*! The transformation into TrDat against the loops over s, r, j, element by
         element over the whole array: in range and before a failing element
         (s outer, r, j inner) the new value, everything else as it was. Every
         shape from 1 to 32 preparations and dilutions (the 4 x 4 blocks and
@@ -323,11 +323,11 @@ private slots:
     }
 
     /*! Preparation means, differences and linear contrasts (their sums side
-        by side) against plain loops in the stated order, on dose means that
+        by side) against plain loops over j, one s after the other, on dose means that
         include sums beyond the float range, infinite and NaN means, and
         DilN as a 16-bit count. The elements written before a failure are
         compared too, and the failure code. */
-    void prepSumsMatchStatedOrder()
+    void prepSumsMatchPlainLoops()
     {
         std::mt19937 g(31);
         auto a = std::make_unique<AssayData>();

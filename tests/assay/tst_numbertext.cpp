@@ -4,6 +4,12 @@
 
 #include <bit>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "assay/NumberText.h"
 
@@ -22,6 +28,9 @@ private slots:
     void display_data();
     void display();
     void displayNonFinite();
+    void displayLongSymbols();
+    void fixedDecimals_data();
+    void fixedDecimals();
     void indexLabel();
     void fixTextAndJoin();
     void storedFloat();
@@ -170,6 +179,10 @@ void TestNumberText::display_data()
     QTest::newRow("worked potency") << 1.295342 << "1.295" << "1.29534" << "1,295" << "1,29534";
     QTest::newRow("rounds up") << 12.09998 << "12.1" << "12.09998" << "12,1" << "12,09998";
     QTest::newRow("999.9996") << 999.9996 << "1,000.0" << "999.99960" << "1.000,0" << "999,99960";
+    QTest::newRow("tie 62.5 to even") << 0.0625 << "0.062" << "0.06250" << "0,062" << "0,06250";
+    QTest::newRow("tie 187.5 to even") << 0.1875 << "0.188" << "0.18750" << "0,188" << "0,18750";
+    QTest::newRow("tie 1562.5 to even") << 0.015625 << "0.016" << "0.01562" << "0,016" << "0,01562";
+    QTest::newRow("tie 4687.5 to even") << -0.046875 << "-0.047" << "-0.04688" << "-0,047" << "-0,04688";
     QTest::newRow("-1234567.25") << -1234567.25 << "-1,234,567.25" << "-1234567.25000" << "-1.234.567,25" << "-1234567,25000";
 }
 
@@ -195,6 +208,110 @@ void TestNumberText::displayNonFinite()
     QCOMPARE(QString::fromStdString(FmtValue(inf)), QString("inf"));
     QCOMPARE(QString::fromStdString(FmtValue(-inf)), QString("-inf"));
     QCOMPARE(QString::fromStdString(FmtProb(std::nan(""))), QString("nan"));
+}
+
+// Symbols of more than one byte (as regional settings may give) are written
+// whole, and a symbol longer than the text buffer still works.
+void TestNumberText::displayLongSymbols()
+{
+    const DisplaySymbols nbsp{"\xd9\xab", "\xc2\xa0"};
+    QCOMPARE(FmtValue(-1234567.25, nbsp), std::string("-1\xc2\xa0" "234\xc2\xa0" "567\xd9\xab" "25"));
+    QCOMPARE(FmtValue(999.9996, nbsp), std::string("1\xc2\xa0" "000\xd9\xab" "0"));
+    QCOMPARE(FmtProb(0.5, nbsp), std::string("0\xd9\xab" "50000"));
+    const DisplaySymbols huge{".", std::string(300, '_')};
+    QCOMPARE(FmtValue(1234567.0, huge), "1" + std::string(300, '_') + "234" + std::string(300, '_') + "567.0");
+}
+
+// The digits under both display patterns against the standard library's
+// exact fixed-precision conversion, text for text, on families of hard
+// values: halfway cases of both precisions and their neighbours, values
+// next to powers of ten and to every k/1000, huge and tiny magnitudes,
+// subnormals, and random bit patterns over the whole exponent range.
+void TestNumberText::fixedDecimals_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::newRow("halfway cases and neighbours") << 0;
+    QTest::newRow("next to powers of ten") << 1;
+    QTest::newRow("next to k / 1000 and k / 100000") << 2;
+    QTest::newRow("huge, tiny, subnormal") << 3;
+    QTest::newRow("random bit patterns") << 4;
+    QTest::newRow("random figures") << 5;
+}
+
+void TestNumberText::fixedDecimals()
+{
+    QFETCH(int, family);
+    std::vector<double> values;
+    std::mt19937_64 rng(1234567 + family);
+    auto withNeighbours = [&values](double v) {
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 0.0));
+        values.push_back(std::nextafter(v, INFINITY));
+        values.push_back(std::nextafter(std::nextafter(v, INFINITY), INFINITY));
+    };
+    switch (family) {
+    case 0: // odd multiples of 1/16 are ties at 3 decimals, of 1/64 at 5
+        for (int t = 0; t < 20000; ++t) {
+            withNeighbours((2.0 * t + 1) / 16);
+            withNeighbours((2.0 * t + 1) / 64);
+        }
+        for (int i = 0; i < 20000; ++i) { // large odd numerators up to 2^52
+            const double odd = static_cast<double>((rng() >> (12 + i % 40)) | 1);
+            withNeighbours(odd / 16);
+            withNeighbours(odd / 64);
+        }
+        break;
+    case 1:
+        for (int k = -30; k <= 35; ++k) {
+            const double p = std::pow(10.0, k);
+            withNeighbours(p);
+            for (const double f : {0.5, 0.9995, 0.99995, 0.999995, 1.0005, 1.000005, 9.9995, 9.99995})
+                withNeighbours(p * f);
+        }
+        break;
+    case 2:
+        for (int k = 0; k < 200000; ++k) {
+            withNeighbours(k / 1000.0 + 0.0005);
+            withNeighbours(k / 100000.0 + 0.000005);
+        }
+        for (int k = 0; k < 20000; ++k)
+            withNeighbours(static_cast<double>(rng() >> 20) / 1000.0 + 0.0005);
+        break;
+    case 3:
+        for (const double v : {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 0.0, 0x1p52, 0x1p53, 0x1p63, 0x1p64, 0x1p100,
+                               0x1p109, 0x1p110, 0x1p111, 0x1p200, 1e300, 5e-4, 5e-6, 4.99999e-4, 1e-320})
+            withNeighbours(v);
+        for (int i = 0; i < 20000; ++i) {
+            const int e = static_cast<int>(rng() % 2098) - 1074;
+            withNeighbours(std::ldexp(static_cast<double>(rng() >> 11), e - 52));
+        }
+        break;
+    case 4:
+        for (int i = 0; i < 200000; ++i) {
+            const double v = std::bit_cast<double>(rng());
+            if (std::isfinite(v))
+                values.push_back(v);
+        }
+        break;
+    default:
+        for (int i = 0; i < 200000; ++i) {
+            const double v = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 80) - 80);
+            values.push_back(i % 2 ? -v : v);
+        }
+        break;
+    }
+    char buf[400];
+    for (const double v : values)
+        for (const int decimals : {3, 5}) {
+            const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+            const std::string expected(buf, res.ptr);
+            const std::string got = FixedDecimals(v, decimals);
+            if (got != expected)
+                QFAIL(qPrintable(QString("%1 at %2 decimals: %3, expected %4")
+                                     .arg(v, 0, 'g', 17).arg(decimals).arg(QString::fromStdString(got),
+                                                                       QString::fromStdString(expected))));
+        }
+    QVERIFY(values.size() > 1000);
 }
 
 void TestNumberText::indexLabel()
