@@ -7,6 +7,7 @@
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
 #include "assay/ParamForm.h"
+#include "datafile/Sha256.h"
 #include "datafile/VldFile.h"
 
 namespace valorin {
@@ -15,6 +16,7 @@ FileReport AnalyzeFile(const std::string& path)
 {
     FileReport r;
     r.file = path;
+    r.sha256 = Sha256OfFile(path).value_or(std::string());
     r.data = std::make_unique<AssayData>();
     AssayData& a = *r.data;
     StartAssay(a); // the main window's start: every sample weight 1

@@ -22,6 +22,7 @@ struct FileReport {
     Outcome outcome = Outcome::Results;
     int failureCode = 0;
     std::string reason; // for an unreadable file
+    std::string sha256; // of the file's bytes; empty when they could not be read
     std::unique_ptr<AssayData> data;
     RecordedWindow window;
     RunDetails details;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assay/NumberText.h"
+#include "cli/AnovaJson.h"
 
 namespace valorin {
 
@@ -150,6 +151,7 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
         row(a.AssayDes.value() == 3 ? "Rows and columns" : "Blocks", df.blocks, a.SSBlock.value(), !a.SSBlock.isUnset(), -1);
     row("Residual", r.details.resDfKnown ? r.details.ResDf : 0, r.details.ResSS, r.details.resDfKnown, -1);
     row("Total", df.total, a.SSTot.value(), ss7, -1);
+    WriteAnovaTableText(out, r);
     out << "\n";
 }
 
@@ -160,7 +162,7 @@ void WriteJsonReport(std::ostream& out, const std::vector<FileReport>& reports)
         const FileReport& r = reports[i];
         out << (i ? ",\n" : "\n") << "  {\"file\": " << jsonString(r.file) << ", \"outcome\": ";
         if (r.outcome == Outcome::Unreadable) {
-            out << "\"unreadable\", \"reason\": " << jsonString(r.reason) << "}";
+            out << "\"unreadable\", \"reason\": " << jsonString(r.reason) << ", " << JsonSha256Member(r) << "}";
             continue;
         }
         out << (r.outcome == Outcome::Results ? "\"results\"" : "\"failure\"");
@@ -219,7 +221,7 @@ void WriteJsonReport(std::ostream& out, const std::vector<FileReport>& reports)
         for (int s = 1; s <= smpN && s <= 32; ++s)
             out << (s > 1 ? ", " : "") << "{\"sample\": " << s << ", \"LogPot\": " << jsonNum(a.LogPot(s))
                 << ", \"VarTerm\": " << jsonNum(a.VarTerm(s)) << ", \"HalfWidth\": " << jsonFloat(a.HalfWidth(s)) << "}";
-        out << "]}}";
+        out << "]},\n   " << JsonSha256Member(r) << ", " << JsonAnovaTableMember(r) << "}";
     }
     out << "\n]\n";
 }

@@ -27,6 +27,10 @@ struct FileOrigin {
     State state = State::NotSaved;
     std::string path;   // full path (UTF-8); empty when NotSaved
     std::string sha256; // lowercase hex of the file's bytes as last loaded or saved
+    // Whether that file was last loaded or last saved (the words of the
+    // "changed since it was loaded/saved" line).
+    enum class Event { Loaded, Saved };
+    Event last = Event::Loaded;
 };
 
 // Everything BuildReport reads. The pointers are not kept.
@@ -108,6 +112,19 @@ struct Report {
 };
 
 Report BuildReport(const ReportInput& in);
+
+// The program's version ("1.0"), the project's version at build time.
+std::string ProgramVersion();
+
+// Section titles, in reading order (the renderer and ResultsText find the
+// sections by them).
+inline constexpr const char* SectionHeader = "Assay report";
+inline constexpr const char* SectionAssay = "The assay";
+inline constexpr const char* SectionResponses = "Responses";
+inline constexpr const char* SectionAnova = "Analysis of variance";
+inline constexpr const char* SectionValidity = "Validity tests";
+inline constexpr const char* SectionEstimates = "Estimates";
+inline constexpr const char* SectionFigure = "Figure 1: Responses and fitted parallel lines";
 
 // The tab-separated text of "Copy Results": the validity tests and the
 // estimates, with the regional decimal symbol, one line per row.

@@ -2,6 +2,7 @@
 // road as the desktop program ("Load Data", then "Analyze"), in both outputs.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,6 +86,7 @@ private slots:
     void failureKeepsWhatWasWritten();
     void restoreRoundTripChangesNumbers();
     void unreadableAndUsage();
+    void reportPartsInBothOutputs();
 };
 
 void TestCli::workedExampleAsTheWindowShowsIt()
@@ -264,6 +266,73 @@ void TestCli::unreadableAndUsage()
 
     QCOMPARE(runTool({}).status, 2);
     QCOMPARE(runTool({"--bogus", Examples + "worked-example.vld"}).status, 2);
+}
+
+// Each file's SHA-256 and the report's double-precision analysis of
+// variance: in the JSON with 17 digits and null where a row has no figure, in
+// the text with "-"; a failing run has no table, an unreadable file no digest.
+void TestCli::reportPartsInBothOutputs()
+{
+    QTemporaryDir dir;
+    ParamForm three;
+    three.TxtSmpN = "3";
+    const QString failing = writeAssay(dir, "weight0.vld", three, [](AssayData& a) {
+        fill(a, {Worked[0], Worked[1], {{13, 14}, {20, 20}, {26, 27}}, {{15, 15}, {22, 21}, {28, 29}}});
+        a.SmpWeight(2) = 0;
+    });
+    const QString worked = Examples + "worked-example.vld";
+    const QString missing = dir.filePath("missing.vld");
+    const Run run = runTool({"--json", worked, failing, missing});
+    QCOMPARE(run.status, 2);
+    const QJsonArray files = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(files.size(), 3);
+
+    auto sha = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex())
+                   : QString();
+    };
+    const QJsonObject w = files[0].toObject();
+    QCOMPARE(w["sha256"].toString(), sha(worked));
+    const QJsonArray table = w["anova_table"].toArray();
+    // The worked example's published table; a figure given to 17 digits reads
+    // back as the double it was.
+    const struct {
+        const char* source;
+        int df;
+        double ss;
+        bool ms, f;
+    } want[] = {{"Preparations", 1, 16.333333333333333, true, true}, {"Regression", 1, 312.5, true, true},
+                {"Non-parallelism", 1, 0.5, true, true},           {"Non-linearity", 2, 1.0 / 3, true, true},
+                {"Treatments", 5, 329.66666666666667, true, true}, {"Residual error", 6, 3, true, false},
+                {"Total", 11, 332.66666666666667, false, false}};
+    QCOMPARE(table.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const QJsonObject row = table[i].toObject();
+        QCOMPARE(row["source"].toString(), QString(want[i].source));
+        QCOMPARE(row["df"].toInt(), want[i].df);
+        QVERIFY2(std::fabs(row["ss"].toDouble() - want[i].ss) <= 1e-13 * want[i].ss, want[i].source);
+        QCOMPARE(row["ms"].isNull(), !want[i].ms);
+        QCOMPARE(row["f"].isNull(), !want[i].f);
+        QCOMPARE(row["p"].isNull(), !want[i].f);
+    }
+    QCOMPARE(QString::number(table[2].toObject()["p"].toDouble(), 'f', 5), QString("0.35592"));
+    const QJsonObject fail = files[1].toObject();
+    QCOMPARE(fail["outcome"].toString(), QString("failure"));
+    QCOMPARE(fail["sha256"].toString(), sha(failing));
+    QVERIFY(fail.contains("anova_table") && fail["anova_table"].isNull());
+    const QJsonObject gone = files[2].toObject();
+    QVERIFY(gone.contains("sha256") && gone["sha256"].isNull());
+
+    // The text output: the same rows, "-" for the figures a row has not.
+    const Run text = runTool({worked, failing});
+    const QString out = QString::fromUtf8(text.out);
+    QCOMPARE(out.count("Analysis of variance in double precision"), 1); // none for the failing run
+    QVERIFY(out.contains(QRegularExpression("Regression\\s+1\\s+312\\.5\\s+312\\.5\\s+625\\s+2\\.69631356400590\\d*e-07\\n")));
+    QVERIFY(out.contains(QRegularExpression("Residual error\\s+6\\s+3\\s+0\\.5\\s+-\\s+-\\n")));
+    QVERIFY(out.contains(QRegularExpression("Total\\s+11\\s+332\\.6666666666666\\d+\\s+-\\s+-\\s+-\\n")));
+    QVERIFY(!out.contains("nan") && !out.contains(QRegularExpression("\\binf\\b")));
 }
 
 QTEST_APPLESS_MAIN(TestCli)
