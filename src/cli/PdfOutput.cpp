@@ -22,6 +22,17 @@ int argcQt = 1;
 char argv0[] = "valorin-analyze";
 char* argvQt[] = {argv0, nullptr};
 
+// Qt's note that a user without a runtime folder gets a temporary one says
+// nothing about the reports: kept off the tool's error output.
+QtMessageHandler previousHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    if (type == QtWarningMsg && msg.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, msg);
+}
+
 } // namespace
 
 PdfOutput::PdfOutput(std::string dir) : dir_(std::move(dir))
@@ -30,6 +41,7 @@ PdfOutput::PdfOutput(std::string dir) : dir_(std::move(dir))
         // Qt Charts needs a QApplication; nothing is shown.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(quietHandler);
         app_ = std::make_unique<QApplication>(argcQt, argvQt);
     }
 }

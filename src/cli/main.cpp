@@ -1,4 +1,4 @@
-// valorin-analyze [--json] FILE...
+// valorin-analyze [--json] [--pdf DIR] FILE...
 // Analyses stored assays as the desktop program would after a fresh start,
 // "Load Data" and "Analyze", and prints what its results window shows.
 // Exit status: 0 every file analysed, 1 an analysis ended in failure,
@@ -10,14 +10,20 @@
 
 #include "cli/FileReport.h"
 #include "cli/Reports.h"
+#ifdef VALORIN_PDF
+#include <memory>
+
+#include "cli/PdfOutput.h"
+#endif
 
 namespace {
 
 int usage()
 {
-    std::cerr << "usage: valorin-analyze [--json] FILE...\n"
+    std::cerr << "usage: valorin-analyze [--json] [--pdf DIR] FILE...\n"
                  "  Analyses each .vld file as Valorin's \"Load Data\" and \"Analyze\" would.\n"
-                 "  --json   one JSON document for all files instead of the text report\n";
+                 "  --json     one JSON document for all files instead of the text report\n"
+                 "  --pdf DIR  also the report of each analysed file as DIR/<name>.pdf\n";
     return 2;
 }
 
@@ -26,6 +32,7 @@ int usage()
 int main(int argc, char* argv[])
 {
     bool json = false;
+    std::string pdfDir; // --pdf DIR; empty: no PDFs
     bool options = true;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -34,6 +41,10 @@ int main(int argc, char* argv[])
             options = false;
         } else if (options && arg == "--json") {
             json = true;
+        } else if (options && arg == "--pdf") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return usage();
+            pdfDir = argv[++i];
         } else if (options && (arg == "-h" || arg == "--help")) {
             usage();
             return 0;
@@ -47,6 +58,18 @@ int main(int argc, char* argv[])
     if (files.empty())
         return usage();
 
+#ifdef VALORIN_PDF
+    // PDFs are written here, on the main thread, file by file in argument order.
+    std::unique_ptr<valorin::PdfOutput> pdf;
+    if (!pdfDir.empty())
+        pdf = std::make_unique<valorin::PdfOutput>(pdfDir);
+#else
+    if (!pdfDir.empty()) {
+        std::cerr << "valorin-analyze: this build has no PDF output\n";
+        return 2;
+    }
+#endif
+
     int status = 0;
     std::vector<valorin::FileReport> reports;
     for (const std::string& f : files) {
@@ -59,6 +82,12 @@ int main(int argc, char* argv[])
             if (status == 0)
                 status = 1;
         }
+#ifdef VALORIN_PDF
+        if (std::string error; pdf && !pdf->Write(r, &error) && !error.empty()) {
+            std::cerr << "valorin-analyze: " << error << "\n";
+            status = 2;
+        }
+#endif
         if (json)
             reports.push_back(std::move(r));
         else

@@ -35,7 +35,7 @@ const QColor Muted(0x55, 0x55, 0x55);
 const QColor RuleInk(0x33, 0x33, 0x33);
 const QColor FooterRule(0xAA, 0xAA, 0xAA);
 
-enum FontRole { FTitle, FHeading, FBody, FBodyBold, FLabel, FTable, FTableHead, FFooter, FontCount };
+enum FontRole { FTitle, FHeading, FBody, FBodyBold, FLabel, FTable, FTableHead, FFooter, FBodySmall, FontCount };
 
 struct FontSpec {
     double size;
@@ -52,6 +52,7 @@ const FontSpec Fonts[FontCount] = {
     /* FTable     */ { 8.5, false, 1.50},
     /* FTableHead */ { 8.5, true,  1.50},
     /* FFooter    */ { 7.5, false, 1.30},
+    /* FBodySmall */ { 8.0, false, 1.42},
 };
 // clang-format on
 
@@ -294,8 +295,16 @@ void ReportPages::Layout::fields(const Block& b)
         const QStringList labelLines = wrap(qs(label), FLabel, labelW - pt(10));
         QStringList valueLines;
         // A value's own line breaks are kept; each line wraps at the margin.
-        for (const QString& part : qs(value).split(QLatin1Char('\n')))
-            valueLines << wrap(part, FBody, content.right() - valueX);
+        // A single word too long for the line (a digest) is set smaller
+        // rather than broken, when that makes it fit.
+        const QString v = qs(value);
+        const double room = content.right() - valueX;
+        int valueFont = FBody;
+        if (!v.contains(QLatin1Char(' ')) && !v.contains(QLatin1Char('\n')) && width(FBody, v) > room &&
+            width(FBodySmall, v) <= room)
+            valueFont = FBodySmall;
+        for (const QString& part : v.split(QLatin1Char('\n')))
+            valueLines << wrap(part, valueFont, room);
         const qsizetype n = std::max(labelLines.size(), valueLines.size());
         ensure(std::min<double>(double(n), 3.0) * h);
         for (qsizetype i = 0; i < n; ++i) {
@@ -304,7 +313,7 @@ void ReportPages::Layout::fields(const Block& b)
             if (i < labelLines.size())
                 text(content.left(), y, FLabel, labelLines[i], Muted);
             if (i < valueLines.size())
-                text(valueX, y, FBody, valueLines[i]);
+                text(valueX, y, valueFont, valueLines[i]);
             y += h;
         }
     }
