@@ -26,6 +26,7 @@ void MainWindow::LoadAssayFile()
         Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
         return;
     }
+    rememberDataFile(false); // the record as the file gave it
     ParamForm form = readForm();
     ShowLoadedAssay(data(), form);
     applyForm(form);
@@ -44,6 +45,8 @@ void MainWindow::SaveAssayFile()
     const VldResult written = WriteVldFile(localPath(FileName), data());
     if (!written)
         Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason), MsgIcon::Warning);
+    else
+        rememberDataFile(true);
 }
 
 } // namespace valorin

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 #include "ui/toolkit/Seams.h"
@@ -58,7 +61,18 @@ public:
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setNameFilter(qtFilter(s.filter));
         dlg.setDefaultSuffix(s.defaultExt); // overwrite confirmation is the save form's default
+        if (!s.defaultName.isEmpty())
+            dlg.selectFile(s.defaultName);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+    }
+
+    bool HasPrinter() override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dlg(&printer, parent);
+        dlg.setObjectName(QStringLiteral("dlgPrint"));
+        return dlg.exec() == QDialog::Accepted;
     }
 };
 

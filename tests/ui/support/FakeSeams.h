@@ -1,6 +1,10 @@
 #pragma once
-// A test double for the seams: counts beeps, records messages and answers
-// the file dialog with queued paths (empty = cancel).
+// A test double for the seams: counts beeps, records messages, answers
+// the file dialog with queued paths (empty = cancel) and the print dialog
+// with a set answer, after letting the test set up the printer (for
+// example, to print into a PDF file).
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +23,10 @@ public:
     QList<Msg> messages;
     QStringList openAnswers, saveAnswers;
     QList<FileDialogSettings> dialogs;
+    bool printers = true;     // what HasPrinter answers
+    bool printAnswer = false; // what the print dialog answers
+    int printDialogs = 0;
+    std::function<void(QPrinter&)> onPrintDialog;
 
     FakeSeams() { SetSeams(this); }
     ~FakeSeams() override { SetSeams(nullptr); }
@@ -37,6 +45,14 @@ public:
     {
         dialogs.append(s);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    bool HasPrinter() override { return printers; }
+    bool PrintDialog(QWidget*, QPrinter& printer) override
+    {
+        ++printDialogs;
+        if (onPrintDialog)
+            onPrintDialog(printer);
+        return printAnswer;
     }
 };
 
