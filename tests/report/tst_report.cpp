@@ -4,7 +4,9 @@
 // that are not finite, and estimates without Fieller limits.
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -65,6 +67,29 @@ std::unique_ptr<Ran> ranAssay(std::unique_ptr<AssayData> a)
     r->a = std::move(a);
     run(*r);
     return r;
+}
+
+// A 6 x 6 Latin square, one sample, three dilutions (the reference script's
+// --latin6 builds the same): row r, column c holds treatment (r + c) mod 6,
+// treatment t being preparation t / 3 at dilution t % 3 + 1; each response
+// typed with one decimal.
+std::unique_ptr<Ran> latinSquare6()
+{
+    auto a = NewAssay(1, 0, 3, 3);
+    const double level[6] = {20.0, 26.0, 32.0, 22.0, 28.5, 34.5};
+    const double rowEffect[6] = {0.0, 1.0, -0.5, 0.4, 0.8, -0.3};
+    const double colEffect[6] = {0.3, -0.6, 0.8, 0.0, -0.2, 0.5};
+    char typed[32];
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const int t = (r + c) % 6;
+            const double noise = ((r * 7 + c * 3) % 11 - 5) / 10.0;
+            std::snprintf(typed, sizeof typed, "%.1f", level[t] + rowEffect[r] + colEffect[c] + noise);
+            const float v = ToStoredFloat(ParseNum(typed));
+            a->RawDat(t / 3, r + 1, t % 3 + 1) = v;
+            a->RawDat(t / 3, 6 + c + 1, t % 3 + 1) = v;
+        }
+    return ranAssay(std::move(a));
 }
 
 Report reportOf(const Ran& r, FileOrigin origin = {}, const DisplaySymbols& sym = {})
@@ -146,6 +171,9 @@ private slots:
     void anovaAgainstReference();
     void anovaRowsByDesign_data();
     void anovaRowsByDesign();
+    void crossOverAsRandomisedBlocks();
+    void transformDouble_data();
+    void transformDouble();
     void workedExampleAgreesWithThePublishedTable();
     void workedExampleSections();
     void regionalSymbols();
@@ -168,7 +196,7 @@ private slots:
 // The rows of tests/report/reference/anova.py's output (exact rational sums
 // of squares of the stored responses; p by its own continued fraction),
 // pasted from
-//   python3 tests/report/reference/anova.py examples/*.vld
+//   python3 tests/report/reference/anova.py examples/*.vld --latin6
 // Residual error has no F or p (-1 here), Total no mean square either.
 void TestReport::anovaAgainstReference_data()
 {
@@ -216,6 +244,15 @@ void TestReport::anovaAgainstReference_data()
         {"worked-example.vld", "Treatments", 5, 329.6666666666667, 65.93333333333334, 131.86666666666667, 4.764142166493999e-06},
         {"worked-example.vld", "Residual error", 6, 3.0, 0.5, -1, -1},
         {"worked-example.vld", "Total", 11, 332.6666666666667, -1, -1, -1},
+        {"latin square 6 x 6", "Preparations", 1, 54.26775154961797, 54.26775154961797, 384.4232885795565, 1.5773521048393173e-14},
+        {"latin square 6 x 6", "Regression", 1, 900.3750233650209, 900.3750233650209, 6378.0996550116515, 1.5718335714380689e-26},
+        {"latin square 6 x 6", "Non-parallelism", 1, 0.02666648864775804, 0.02666648864775804, 0.18890075538633078, 0.6684863908711938},
+        {"latin square 6 x 6", "Non-linearity", 2, 0.13388915803736584, 0.06694457901868292, 0.4742237237414572, 0.6291896071518799},
+        {"latin square 6 x 6", "Treatments", 5, 954.803330561324, 190.9606661122648, 1352.7320583588155, 1.4019586466476696e-24},
+        {"latin square 6 x 6", "Rows", 5, 13.106664047243815, 2.621332809448763, 18.569064505066553, 6.666336299958699e-07},
+        {"latin square 6 x 6", "Columns", 5, 7.656672757468995, 1.531334551493799, 10.847706923374286, 3.7494682924657096e-05},
+        {"latin square 6 x 6", "Residual error", 20, 2.823333193477285, 0.14116665967386427, -1, -1},
+        {"latin square 6 x 6", "Total", 35, 978.3900005595141, -1, -1, -1},
     };
     for (const R& r : rows)
         QTest::addRow("%s %s", r.file, r.source) << r.file << r.source << r.df << r.ss << r.ms << r.f << r.p;
@@ -230,7 +267,7 @@ void TestReport::anovaAgainstReference()
     QFETCH(double, ms);
     QFETCH(double, f);
     QFETCH(double, p);
-    const auto r = loadAndRun(file.toStdString());
+    const auto r = file.endsWith(".vld") ? loadAndRun(file.toStdString()) : latinSquare6();
     QCOMPARE(r->failure, 0);
     const Report rep = reportOf(*r);
     const AnovaRow* got = row(rep.anova, source);
@@ -262,13 +299,16 @@ void TestReport::anovaRowsByDesign_data()
         << "randomised-blocks.vld" << head + QStringList{"Non-linearity", "Treatments", "Blocks", "Residual error", "Total"};
     QTest::newRow("Latin square, two dilutions")
         << "latin-square.vld" << head + QStringList{"Treatments", "Rows", "Columns", "Residual error", "Total"};
+    QTest::newRow("Latin square, three dilutions")
+        << "" << head + QStringList{"Non-linearity", "Treatments", "Rows", "Columns", "Residual error", "Total"};
 }
 
 void TestReport::anovaRowsByDesign()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, sources);
-    const auto r = loadAndRun(file.toStdString());
+    const auto r = file.isEmpty() ? latinSquare6() : loadAndRun(file.toStdString());
+    QCOMPARE(r->failure, 0);
     const Report rep = reportOf(*r);
     QStringList got;
     for (const AnovaRow& a : rep.anova)
@@ -289,6 +329,59 @@ void TestReport::anovaRowsByDesign()
     QCOMPARE(sum, rep.anova.back().df);
     // The residual's degrees of freedom are the run's.
     QCOMPARE(row(rep.anova, "Residual error")->df, r->details.ResDf);
+}
+
+// A cross-over assay is analysed exactly as randomised blocks.
+void TestReport::crossOverAsRandomisedBlocks()
+{
+    const auto r = loadAndRun("randomised-blocks.vld");
+    const std::vector<AnovaRow> blocks = AnovaTable(TransformedResponses(*r->a));
+    r->a->AssayDes = TaggedNum::I16(4);
+    const std::vector<AnovaRow> cross = AnovaTable(TransformedResponses(*r->a));
+    QCOMPARE(cross.size(), blocks.size());
+    for (std::size_t i = 0; i < cross.size(); ++i) {
+        QCOMPARE(cross[i].source, blocks[i].source);
+        QCOMPARE(cross[i].df, blocks[i].df);
+        QCOMPARE(std::bit_cast<quint64>(cross[i].ss), std::bit_cast<quint64>(blocks[i].ss));
+    }
+}
+
+// The transformations in double: the run's steps without its 32-bit rounding.
+void TestReport::transformDouble_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("want"); // NaN: not finite
+    QTest::addColumn<double>("tol");
+    QTest::newRow("none") << 12.3f << 1 << 0.0 << 0.0 << double(12.3f) << 0.0;
+    QTest::newRow("angular 0") << 0.0f << 2 << 0.0 << 100.0 << 0.0 << 0.0;
+    QTest::newRow("angular 50") << 50.0f << 2 << 0.0 << 100.0 << 45.0 << 1e-11;
+    QTest::newRow("angular 75") << 75.0f << 2 << 0.0 << 100.0 << 60.0 << 1e-11;
+    // 99.9 as stored (99.90000152587890625); asin(sqrt(x / 100)) * 180 / 3.14159265359 in Python.
+    QTest::newRow("angular stored 99.9") << 99.9f << 2 << 0.0 << 100.0 << 88.1878600832906 << 1e-11;
+    QTest::newRow("angular bounds 10..20") << 15.0f << 2 << 10.0 << 20.0 << 45.0 << 1e-11;
+    QTest::newRow("angular below the minimum") << 0.5f << 2 << 1.0 << 2.0 << std::nan("") << 0.0;
+    QTest::newRow("ln 1") << 1.0f << 3 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("ln e") << 2.7182817f << 3 << 0.0 << 0.0 << std::log(double(2.7182817f)) << 0.0;
+    QTest::newRow("ln 0") << 0.0f << 3 << 0.0 << 0.0 << std::nan("") << 0.0;
+    QTest::newRow("ln of a negative") << -1.0f << 3 << 0.0 << 0.0 << std::nan("") << 0.0;
+}
+
+void TestReport::transformDouble()
+{
+    QFETCH(float, x);
+    QFETCH(int, mode);
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, want);
+    QFETCH(double, tol);
+    const double got = TransformDouble(x, mode, lo, hi);
+    if (std::isnan(want))
+        QVERIFY2(!std::isfinite(got), qPrintable(QString::number(got, 'g', 17)));
+    else
+        QVERIFY2(std::fabs(got - want) <= tol, qPrintable(QString::number(got, 'g', 17)));
 }
 
 // The worked example's published table: Preparations 16.33333, Regression

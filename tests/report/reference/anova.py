@@ -11,7 +11,7 @@ the regularised incomplete beta function (Lentz's method), in double.
 Prints source, df, SS, MS, F, p with 17 significant digits; tst_report.cpp
 holds this output as its expected values.
 
-    python3 anova.py ../../../examples/worked-example.vld ...
+    python3 anova.py ../../../examples/worked-example.vld ... --latin6
 """
 import math
 import struct
@@ -81,7 +81,7 @@ def f_upper(f, d1, d2):
     return ibeta(d2 / 2, d1 / 2, d2 / (d2 + d1 * f))
 
 
-def anova(path):
+def anova_file(path):
     b = open(path, 'rb').read()
     smp, rep, dil = int(tagged(b, 0)), int(tagged(b, 10)), int(tagged(b, 20))
     des = int(tagged(b, 40))
@@ -92,6 +92,33 @@ def anova(path):
     slots = 2 * n if des == 3 else n
     y = {(s, r, j): Fraction(transform(response(b, s, r, j), mode, lo, hi))
          for s in range(h) for r in range(1, slots + 1) for j in range(1, d + 1)}
+    anova(path, h, d, n, des, y)
+
+
+def f32(v):
+    return struct.unpack('<f', struct.pack('<f', v))[0]
+
+
+def latin6():
+    """A 6 x 6 Latin square: one sample, three dilutions (tst_report.cpp
+    builds the same responses). Row r, column c holds treatment (r + c) mod 6;
+    treatment t is preparation t // 3 at dilution t % 3 + 1."""
+    level = [20.0, 26.0, 32.0, 22.0, 28.5, 34.5]
+    row_effect = [0.0, 1.0, -0.5, 0.4, 0.8, -0.3]
+    col_effect = [0.3, -0.6, 0.8, 0.0, -0.2, 0.5]
+    y = {}
+    for r in range(6):
+        for c in range(6):
+            t = (r + c) % 6
+            noise = ((r * 7 + c * 3) % 11 - 5) / 10.0
+            v = Fraction(f32(float('%.1f' % (level[t] + row_effect[r] + col_effect[c] + noise))))
+            y[t // 3, r + 1, t % 3 + 1] = v       # by rows
+            y[t // 3, 6 + c + 1, t % 3 + 1] = v   # by columns
+    anova('latin square 6 x 6', 2, 3, 6, 3, y)
+
+
+def anova(name, h, d, n, des, y):
+    slots = 2 * n if des == 3 else n
     N = h * d * n
     G = sum(y[s, r, j] for s in range(h) for r in range(1, n + 1) for j in range(1, d + 1))
     CT = G * G / N
@@ -123,7 +150,7 @@ def anova(path):
     else:
         res, resdf = tot - treat, h * d * (n - 1)
     resms = res / resdf
-    print(path)
+    print(name)
     for name, df, ss in rows:
         ms = ss / df
         f = ms / resms
@@ -134,4 +161,7 @@ def anova(path):
 
 if __name__ == '__main__':
     for p in sys.argv[1:]:
-        anova(p)
+        if p == '--latin6':
+            latin6()
+        else:
+            anova_file(p)
