@@ -389,6 +389,25 @@ void ReportPages::Layout::table(const Table& t)
             w += gap + colW[c];
         }
         groups.push_back(g);
+        // The same number of groups, their columns shared out evenly, when
+        // that still fits: no last group with a single column.
+        if (groups.size() > 1) {
+            const int k = int(groups.size()), rest = cols - 1;
+            std::vector<std::vector<int>> even;
+            bool fits = true;
+            for (int i = 0, c = 1; i < k; ++i) {
+                std::vector<int> e{0};
+                double ew = colW[0];
+                for (int m = rest / k + (i < rest % k ? 1 : 0); m > 0; --m, ++c) {
+                    e.push_back(c);
+                    ew += gap + colW[c];
+                }
+                fits = fits && ew <= content.width();
+                even.push_back(std::move(e));
+            }
+            if (fits)
+                groups = std::move(even);
+        }
     }
 
     const double rowH = lineHeight(FTable);
