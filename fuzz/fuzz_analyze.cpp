@@ -1,7 +1,8 @@
 // Fuzz target: a byte image through everything a file meets in the program:
 // the load (DecodeAssay), the main window's transfers (ShowLoadedAssay, the
 // click rules, CaptureLayout, CaptureParams), the save's encoding, the
-// analysis run and the reports of valorin-analyze (text and JSON).
+// analysis run, the report model and the reports of valorin-analyze (text
+// and JSON).
 //
 // An input of the layout's length or more is the file itself. A shorter input
 // patches a valid assay: its first two bytes choose the assay (design,
@@ -31,6 +32,7 @@
 #include "assay/ParamForm.h"
 #include "cli/FileReport.h"
 #include "cli/Reports.h"
+#include "report/Report.h"
 #include "datafile/VldImage.h"
 #include "datafile/VldLayout.h"
 
@@ -213,8 +215,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.failureCode = f.code;
     }
 
-    // The reports. (The report model, once the program has one, is built
-    // and rendered here from the same FileReport.)
+    // The report model of a completed run: every text in it names a figure
+    // that is not finite in words, never as "nan" or "inf".
+    if (r.outcome == Outcome::Results) {
+        report::ReportInput in;
+        in.data = &a;
+        in.details = &r.details;
+        in.window = &r.window;
+        in.runTime = "2026-01-01T00:00:00+00:00";
+        in.user = "fuzz";
+        const report::Report rep = report::BuildReport(in);
+        const auto plain = [](const std::string& s) {
+            for (const char* bad : {"nan", "-nan", "inf", "-inf"})
+                Check(s != bad, "a report text is a bare non-finite figure");
+        };
+        for (const report::Section& sec : rep.sections)
+            for (const report::Block& b : sec.blocks) {
+                for (const std::string& l : b.lines)
+                    plain(l);
+                for (const auto& [label, value] : b.fields)
+                    plain(value);
+                for (const auto& row : b.table.rows)
+                    for (const std::string& cell : row)
+                        plain(cell);
+            }
+        Check(!report::ResultsText(rep).empty(), "no results text");
+    }
+
+    // The reports of valorin-analyze.
     std::ostringstream text, json;
     WriteTextReport(text, r);
     WriteJsonReport(json, reports);

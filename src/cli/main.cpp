@@ -1,4 +1,4 @@
-// valorin-analyze [--json] [--jobs N] PATH...
+// valorin-analyze [--json] [--jobs N] [--pdf DIR] PATH...
 // Analyses stored assays as the desktop program would after a fresh start,
 // "Load Data" and "Analyze", and prints what its results window shows.
 // Exit status: 0 every file analysed, 1 an analysis ended in failure,
@@ -15,17 +15,23 @@
 #include "cli/Inputs.h"
 #include "cli/OrderedRunner.h"
 #include "cli/Reports.h"
+#ifdef VALORIN_PDF
+#include <memory>
+
+#include "cli/PdfOutput.h"
+#endif
 
 namespace {
 
 int usage()
 {
-    std::cerr << "usage: valorin-analyze [--json] [--jobs N] PATH...\n"
+    std::cerr << "usage: valorin-analyze [--json] [--jobs N] [--pdf DIR] PATH...\n"
                  "  Analyses each .vld file as Valorin's \"Load Data\" and \"Analyze\" would.\n"
                  "  A folder stands for every *.vld file below it, in sorted path order.\n"
                  "  --json     one JSON document for all files instead of the text report\n"
                  "  --jobs N   analyse N files at a time (default: the number of processors);\n"
-                 "             the output is the same for every N\n";
+                 "             the output is the same for every N\n"
+                 "  --pdf DIR  also the report of each analysed file as DIR/<name>.pdf\n";
     return 2;
 }
 
@@ -62,6 +68,7 @@ int main(int argc, char* argv[])
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
     bool json = false;
+    std::string pdfDir; // --pdf DIR; empty: no PDFs
     bool options = true;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::string> paths;
@@ -86,6 +93,10 @@ int main(int argc, char* argv[])
                 std::cerr << "valorin-analyze: --jobs takes a whole number from 1 to 1024, not \"" << value << "\"\n";
                 return usage();
             }
+        } else if (options && arg == "--pdf") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return usage();
+            pdfDir = argv[++i];
         } else if (options && (arg == "-h" || arg == "--help")) {
             usage();
             return 0;
@@ -98,6 +109,19 @@ int main(int argc, char* argv[])
     }
     if (paths.empty())
         return usage();
+
+#ifdef VALORIN_PDF
+    // PDFs are written on the main thread, file by file in argument order
+    // (emit below): Qt's painting and charts belong to that thread.
+    std::unique_ptr<valorin::PdfOutput> pdf;
+    if (!pdfDir.empty())
+        pdf = std::make_unique<valorin::PdfOutput>(pdfDir);
+#else
+    if (!pdfDir.empty()) {
+        std::cerr << "valorin-analyze: this build has no PDF output\n";
+        return 2;
+    }
+#endif
 
     std::vector<valorin::Input> inputs;
     for (const std::string& p : paths)
@@ -131,13 +155,19 @@ int main(int argc, char* argv[])
 
     int status = 0;
     const auto emit = [&](std::size_t i, FileJob& job) {
-        // Further outputs of a file that need the main thread go here, while
+        // Outputs of a file that need the main thread go here, while
         // job.report still holds its record.
         if (json)
             std::cout << valorin::JsonSeparator(i);
         std::cout << job.out;
         std::cerr << job.err;
         status = std::max(status, job.status);
+#ifdef VALORIN_PDF
+        if (std::string error; pdf && !pdf->Write(job.report, &error) && !error.empty()) {
+            std::cerr << "valorin-analyze: " << error << "\n";
+            status = 2;
+        }
+#endif
     };
 
     if (json)

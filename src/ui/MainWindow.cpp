@@ -17,6 +17,8 @@
 
 #include "assay/NumberText.h"
 #include "ui/CommandGuard.h"
+#include "ui/ReportWindow.h"
+#include "ui/RunRecord.h"
 #include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Twips.h"
 
@@ -175,6 +177,15 @@ void MainWindow::buildMenus()
     separator(mnuFile, "sep2");
     mnuExit = entry(mnuFile, "mnuExit", QStringLiteral("E&xit"), QKeySequence());
 
+    QMenu* mnuReport = menuBar()->addMenu(QStringLiteral("&Report"));
+    mnuReport->setObjectName(QStringLiteral("mnuReport"));
+    mnuReportShow = entry(mnuReport, "mnuReportShow", QStringLiteral("&Show Report"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuReportPdf = entry(mnuReport, "mnuReportPdf", QStringLiteral("Save Report as &PDF..."), QKeySequence());
+    mnuReportPrint = entry(mnuReport, "mnuReportPrint", QStringLiteral("P&rint Report..."), QKeySequence());
+    mnuReportCopy = entry(mnuReport, "mnuReportCopy", QStringLiteral("&Copy Results"), QKeySequence());
+    for (QAction* a : {mnuReportShow, mnuReportPdf, mnuReportPrint, mnuReportCopy})
+        a->setEnabled(false); // no completed run yet
+
     QMenu* mnuInfo = menuBar()->addMenu(QStringLiteral("&Info"));
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
     mnuAbout = entry(mnuInfo, "mnuAbout", QStringLiteral("A&bout..."), QKeySequence());
@@ -191,6 +202,10 @@ void MainWindow::buildMenus()
     connect(mnuPrint, &QAction::triggered, this, &MainWindow::PrintInfo);
     connect(mnuExit, &QAction::triggered, this, &MainWindow::EndProgram);
     connect(mnuAbout, &QAction::triggered, this, &MainWindow::ShowInfo);
+    connect(mnuReportShow, &QAction::triggered, this, &MainWindow::ShowReport);
+    connect(mnuReportPdf, &QAction::triggered, this, &MainWindow::SaveReportPdf);
+    connect(mnuReportPrint, &QAction::triggered, this, &MainWindow::PrintReport);
+    connect(mnuReportCopy, &QAction::triggered, this, &MainWindow::CopyResults);
 }
 
 void MainWindow::buildFocusOrder()

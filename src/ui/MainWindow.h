@@ -26,6 +26,12 @@ namespace valorin {
 
 class RawDataEditor;
 class ResultsWindow;
+class ReportWindow;
+struct CompletedRun;
+struct DataFileOrigin;
+namespace report {
+struct Report;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -46,7 +52,7 @@ public:
     QString FileName;
     // The file dialog's settings (open and save).
     const FileDialogSettings dlgFile{QStringLiteral("Data files (*.vld)|*.vld|All files (*.*)|*.*"),
-                                     QStringLiteral("vld")};
+                                     QStringLiteral("vld"), QString()};
 
 public slots:
     // The four commands, each wired to its button and its menu entry.
@@ -75,11 +81,27 @@ public slots:
     // window forgets it now: the next "Edit Data" builds a new one.
     void closeEditor();
 
+    // The "&Report" menu, for the last completed run (MainWindowReport.cpp).
+    // Its entries are enabled only while there is one: not at start, not
+    // after a failing run, not once the results window was closed.
+    void ShowReport();    // "&Show Report": the report window
+    void SaveReportPdf(); // "Save Report as &PDF...": file dialog, then a PDF written safely
+    void PrintReport();   // "P&rint Report...": the print dialog, then the printer
+    void CopyResults();   // "&Copy Results": tests and estimates, tab-separated, to the clipboard
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The report's state: a completed run is kept (and the menu enabled)
+    // until a failing run, a closed results window or the next run.
+    void keepRun(std::unique_ptr<CompletedRun> run);
+    void discardRun();
+    // The file just loaded or saved (path in FileName) becomes the origin.
+    void rememberDataFile(bool saved);
+    report::Report currentReport() const;
+
     void buildControls();
     void readAssayFile(const QString& path);
     void buildMenus();
@@ -93,6 +115,10 @@ private:
     // The other two windows, created by the commands when first used.
     QPointer<RawDataEditor> rawEditor_;
     QPointer<ResultsWindow> resOut_;
+    QPointer<ReportWindow> report_;
+
+    std::unique_ptr<CompletedRun> run_;
+    std::unique_ptr<DataFileOrigin> origin_;
 
     QGroupBox* FraTyp = nullptr;
     QRadioButton* optTyp1 = nullptr;
@@ -128,6 +154,10 @@ private:
     QAction* mnuPrint = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuReportShow = nullptr;
+    QAction* mnuReportPdf = nullptr;
+    QAction* mnuReportPrint = nullptr;
+    QAction* mnuReportCopy = nullptr;
 };
 
 } // namespace valorin

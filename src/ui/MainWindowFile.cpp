@@ -44,6 +44,7 @@ void MainWindow::readAssayFile(const QString& path)
         Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
         return;
     }
+    rememberDataFile(false); // the record as the file gave it
     ParamForm form = readForm();
     ShowLoadedAssay(data(), form);
     applyForm(form);
@@ -64,6 +65,8 @@ void MainWindow::SaveAssayFile()
         if (!written)
             Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason),
                             MsgIcon::Warning);
+        else
+            rememberDataFile(true);
     });
 }
 

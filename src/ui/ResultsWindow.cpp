@@ -158,6 +158,7 @@ void ResultsWindow::closeEvent(QCloseEvent* e)
 {
     closed_ = true;
     e->accept();
+    emit closed();
 }
 
 } // namespace valorin

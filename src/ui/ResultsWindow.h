@@ -32,6 +32,10 @@ public:
     // and a run must create a new one.
     bool Closed() const { return closed_; }
 
+signals:
+    // The window was closed (by the user or a command).
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -276,17 +276,18 @@ private slots:
     void menus()
     {
         const QMenuBar* bar = w->menuBar();
-        QCOMPARE(bar->actions().size(), 2);
+        QCOMPARE(bar->actions().size(), 3); // "&Report" between them: tst_reportmenu
         QCOMPARE(bar->actions()[0]->text(), QStringLiteral("&File"));
         QCOMPARE(bar->actions()[0]->menu()->objectName(), QStringLiteral("mnuFile"));
-        QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Info"));
-        QCOMPARE(bar->actions()[1]->menu()->objectName(), QStringLiteral("mnuInfo"));
+        QCOMPARE(bar->actions()[1]->menu()->objectName(), QStringLiteral("mnuReport"));
+        QCOMPARE(bar->actions()[2]->text(), QStringLiteral("&Info"));
+        QCOMPARE(bar->actions()[2]->menu()->objectName(), QStringLiteral("mnuInfo"));
         QStringList file;
         for (const QAction* a : bar->actions()[0]->menu()->actions())
             file << a->objectName() + (a->isSeparator() ? QStringLiteral(":-") : QLatin1Char(':') + a->text());
         QCOMPARE(file, (QStringList{"mnuOpen:&Open", "mnuSave:&Save...", "Separator:-", "mnuEdit:&Edit",
                                     "mnuAna:&Analyze", "mnuPrint:&Print...", "sep2:-", "mnuExit:E&xit"}));
-        const QList<QAction*> info = bar->actions()[1]->menu()->actions();
+        const QList<QAction*> info = bar->actions()[2]->menu()->actions();
         QCOMPARE(info.size(), 1);
         QCOMPARE(info[0]->objectName(), QStringLiteral("mnuAbout"));
         QCOMPARE(info[0]->text(), QStringLiteral("A&bout..."));

@@ -150,7 +150,7 @@ private slots:
                 QMetaObject::invokeMethod(dlg, "accept");
             });
         };
-        const FileDialogSettings s{QStringLiteral("Data files (*.vld)|*.vld|All files (*.*)|*.*"), QStringLiteral("vld")};
+        const FileDialogSettings s{QStringLiteral("Data files (*.vld)|*.vld|All files (*.*)|*.*"), QStringLiteral("vld"), QString()};
         answer(existing);
         QCOMPARE(Seams().OpenPath(nullptr, s), existing);
         answer(b.filePath("two.vld"));

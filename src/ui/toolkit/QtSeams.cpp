@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 #include "ui/toolkit/Seams.h"
@@ -82,7 +85,18 @@ public:
         dlg.setNameFilter(qtFilter(s.filter));
         dlg.setDefaultSuffix(s.defaultExt); // overwrite confirmation is the save form's default
         startInLastFolder(dlg);
+        if (!s.defaultName.isEmpty())
+            dlg.selectFile(s.defaultName);
         return chosenPath(dlg);
+    }
+
+    bool HasPrinter() override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+    bool PrintDialog(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dlg(&printer, parent);
+        dlg.setObjectName(QStringLiteral("dlgPrint"));
+        return dlg.exec() == QDialog::Accepted;
     }
 };
 

@@ -1,8 +1,11 @@
 #pragma once
-// A test double for the seams: counts beeps, records messages and answers
-// the file dialog with queued paths (empty = cancel). It can also fail once,
-// as a command's step may: the next call named in throwOn ("Beep",
-// "Message", "OpenPath" or "SavePath") throws std::bad_alloc instead.
+// A test double for the seams: counts beeps, records messages, answers
+// the file dialog with queued paths (empty = cancel) and the print dialog
+// with a set answer, after letting the test set up the printer (for
+// example, to print into a PDF file). It can also fail once, as a
+// command's step may: the next call named in throwOn ("Beep", "Message",
+// "OpenPath" or "SavePath") throws std::bad_alloc instead.
+#include <functional>
 #include <new>
 
 #include <QList>
@@ -24,6 +27,10 @@ public:
     QStringList openAnswers, saveAnswers;
     QList<FileDialogSettings> dialogs;
     QString throwOn;
+    bool printers = true;     // what HasPrinter answers
+    bool printAnswer = false; // what the print dialog answers
+    int printDialogs = 0;
+    std::function<void(QPrinter&)> onPrintDialog;
 
     FakeSeams() { SetSeams(this); }
     ~FakeSeams() override { SetSeams(nullptr); }
@@ -49,6 +56,14 @@ public:
         failHere("SavePath");
         dialogs.append(s);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    bool HasPrinter() override { return printers; }
+    bool PrintDialog(QWidget*, QPrinter& printer) override
+    {
+        ++printDialogs;
+        if (onPrintDialog)
+            onPrintDialog(printer);
+        return printAnswer;
     }
 
 private:
