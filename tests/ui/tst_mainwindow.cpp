@@ -157,7 +157,7 @@ private slots:
         QVERIFY(get<QPlainTextEdit>("TbxComm")->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
     }
 
-    // Focus starts in the samples box and Tab walks the stated order, skipping hidden controls.
+    // Focus starts in the samples box and Tab walks the focus order of the table below, skipping hidden controls.
     void focusOrder()
     {
         QCOMPARE(QApplication::focusWidget(), box("TxtSmpN"));
