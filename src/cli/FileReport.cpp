@@ -7,7 +7,6 @@
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
 #include "assay/ParamForm.h"
-#include "datafile/Sha256.h"
 #include "datafile/VldFile.h"
 
 namespace valorin {
@@ -16,12 +15,11 @@ FileReport AnalyzeFile(const std::string& path)
 {
     FileReport r;
     r.file = path;
-    r.sha256 = Sha256OfFile(path).value_or(std::string());
     r.data = std::make_unique<AssayData>();
     AssayData& a = *r.data;
     StartAssay(a); // the main window's start: every sample weight 1
 
-    const VldResult loaded = ReadVldFile(path, a);
+    const VldResult loaded = ReadVldFile(path, a, &r.sha256); // the digest of the bytes it decodes
     if (!loaded) {
         r.outcome = Outcome::Unreadable;
         r.reason = loaded.reason;

@@ -52,6 +52,28 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes)
     return finish(c.get());
 }
 
+struct Sha256Stream::State {
+    Ctx c = newCtx();
+};
+
+Sha256Stream::Sha256Stream() : ctx_(new State), ok_(ctx_->c != nullptr) {}
+
+Sha256Stream::~Sha256Stream() { delete ctx_; }
+
+void Sha256Stream::Update(std::span<const std::uint8_t> bytes)
+{
+    if (ok_ && EVP_DigestUpdate(ctx_->c.get(), bytes.data(), bytes.size()) != 1)
+        ok_ = false;
+}
+
+std::string Sha256Stream::Hex()
+{
+    if (!ok_)
+        return {};
+    ok_ = false; // a digest is finished once
+    return finish(ctx_->c.get());
+}
+
 std::optional<std::string> Sha256OfFile(const std::string& path, std::string* reason)
 {
     auto fail = [&](const char* what, int err) -> std::optional<std::string> {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "datafile/Sha256.h"
 #include "datafile/VldLayout.h"
 
 namespace valorin {
@@ -161,7 +162,7 @@ void RemoveOrphans(const std::string& dir, const std::string& base)
 
 } // namespace
 
-VldResult ReadVldFile(const std::string& path, AssayData& a)
+VldResult ReadVldFile(const std::string& path, AssayData& a, std::string* sha256)
 {
     const std::string name = Quoted(path);
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
@@ -181,6 +182,24 @@ VldResult ReadVldFile(const std::string& path, AssayData& a)
     image.reserve(vld::FileSize);
     if (!ReadAll(f.fd, image, vld::FileSize))
         return VldResult::Fail("Cannot read " + name + ": " + ErrnoText(errno));
+    if (sha256) { // the bytes just read, then the rest of the file block by block
+        Sha256Stream digest;
+        digest.Update(image);
+        std::uint8_t buf[65536];
+        bool whole = true;
+        for (;;) {
+            const ssize_t n = ::read(f.fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) // a tail that cannot be read leaves no digest; the layout still loads
+                whole = false;
+            if (n <= 0)
+                break;
+            digest.Update(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)));
+        }
+        if (whole)
+            *sha256 = digest.Hex();
+    }
 
     VldResult r = DecodeAssay(image, a);
     if (!r)

@@ -17,7 +17,10 @@ namespace valorin {
 // Loads the file at path into the record: all of its stored fields, or none
 // (see DecodeAssay). Refuses a folder, anything but a regular file, a file
 // that cannot be opened or read, and a file that is not a Valorin data file.
-VldResult ReadVldFile(const std::string& path, AssayData& a);
+// `sha256`, when given, receives the SHA-256 (hex) of every byte of the file
+// as this load read it, also when those bytes are refused as a data file;
+// it is left empty when the file could not be opened or read.
+VldResult ReadVldFile(const std::string& path, AssayData& a, std::string* sha256 = nullptr);
 
 struct VldSaveOptions {
     // How the bytes reach the temporary file: like POSIX write(), it returns

@@ -104,6 +104,7 @@ private slots:
     void restoreRoundTripChangesNumbers();
     void unreadableAndUsage();
     void reportPartsInBothOutputs();
+    void sha256CoversTheWholeFile();
     void badJobs_data();
     void badJobs();
     void argumentOrderWhateverTheJobs();
@@ -360,6 +361,28 @@ void TestCli::reportPartsInBothOutputs()
     QVERIFY(out.contains(QRegularExpression("Residual error\\s+6\\s+3\\s+0\\.5\\s+-\\s+-\\n")));
     QVERIFY(out.contains(QRegularExpression("Total\\s+11\\s+332\\.6666666666666\\d+\\s+-\\s+-\\s+-\\n")));
     QVERIFY(!out.contains("nan") && !out.contains(QRegularExpression("\\binf\\b")));
+}
+
+// The digest is of every byte of the file as the load read it: a file longer
+// than the layout is hashed to its end, not only the bytes it decodes.
+void TestCli::sha256CoversTheWholeFile()
+{
+    QTemporaryDir dir;
+    QFile src(Examples + "worked-example.vld");
+    QVERIFY(src.open(QIODevice::ReadOnly));
+    QByteArray bytes = src.readAll();
+    bytes.append(QByteArray(200000, 'x')); // a tail of several read blocks
+    const QString tailed = dir.filePath("tailed.vld");
+    {
+        QFile f(tailed);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    const Run run = runTool({"--json", tailed});
+    QCOMPARE(run.status, 0);
+    const QJsonObject file = QJsonDocument::fromJson(run.out).array()[0].toObject();
+    QCOMPARE(file["sha256"].toString(),
+             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
 }
 
 void TestCli::badJobs_data()
