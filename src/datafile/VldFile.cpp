@@ -126,7 +126,9 @@ std::string ResolveTarget(const std::string& path)
 // named base: "." + base (cut as TempName cuts it) + "." + 12 hex digits + ".tmp".
 bool IsTempNameOf(const std::string& name, const std::string& base)
 {
-    const std::string prefix = "." + base.substr(0, 200) + ".";
+    std::string prefix = ".";
+    prefix.append(base, 0, 200);
+    prefix += '.';
     if (name.size() != prefix.size() + 12 + 4 || name.compare(0, prefix.size(), prefix) != 0
         || name.compare(name.size() - 4, 4, ".tmp") != 0)
         return false;
