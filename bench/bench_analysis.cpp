@@ -7,8 +7,8 @@
 //
 // Figures for what bounds the largest run: one 32-bit running sum over its
 // 32768 responses in order (a chain of dependent float additions; the run's G
-// is such a sum) and the double sum of their squares in the same order, each
-// also formed by the blocked row sums of OrderedSums.h; and the texts of its
+// is such a sum) and the double sum of their squares in the same order; and
+// the texts of its
 // 155 figures (31 samples x 5, FmtValue) on the values that run writes.
 //
 // Every benchmark runs 10 times, interleaved at random (unless the command
@@ -29,8 +29,6 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/OrderedSums.h"
-#include "analysis/RunShape.h"
 #include "analysis/support/Assays.h"
 #include "assay/Failure.h"
 #include "assay/NumberText.h"
@@ -141,38 +139,6 @@ void BM_OrderedSquares_32768(benchmark::State& state)
     }
 }
 
-// The same two sums over the largest run's TrDat rows (s, then r, then j) by
-// the blocked row sums, with the widest vector width the processor has.
-void BM_BlockedSum_32768(benchmark::State& state)
-{
-    static auto a = Assay(31, 32, 32, 1);
-    NullSink sink;
-    RunAnalysisSteps(*a, sink, DisplaySymbols{});
-    const float* y = a->TrDat.raw().data();
-    constexpr std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(TrAt(0, 2, 1) - TrAt(0, 1, 1));
-    for (auto _ : state) {
-        float g = 0.0f;
-        for (int s = 0; s <= 31; ++s)
-            g = OrderedSum(g, y + TrAt(s, 1, 1), 32, slot, 32);
-        benchmark::DoNotOptimize(g);
-    }
-}
-
-void BM_BlockedSquares_32768(benchmark::State& state)
-{
-    static auto a = Assay(31, 32, 32, 1);
-    NullSink sink;
-    RunAnalysisSteps(*a, sink, DisplaySymbols{});
-    const float* y = a->TrDat.raw().data();
-    constexpr std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(TrAt(0, 2, 1) - TrAt(0, 1, 1));
-    for (auto _ : state) {
-        double q = 0.0;
-        for (int s = 0; s <= 31; ++s)
-            q = OrderedSquareSum(q, y + TrAt(s, 1, 1), 32, slot, 32);
-        benchmark::DoNotOptimize(q);
-    }
-}
-
 // Keeps the figures a run writes.
 struct FigureSink : NullSink {
     std::vector<double> figures;
@@ -220,8 +186,6 @@ BENCHMARK(BM_Largest_31x32x32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LatinSquare_k16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderedSum_32768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderedSquares_32768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlockedSum_32768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlockedSquares_32768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FmtValue_Largest)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -1,9 +1,9 @@
 #include "cli/AnovaJson.h"
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
+#include "cli/OutputFormat.h"
 #include "report/AnovaTable.h"
 #include "report/ReportNumbers.h"
 #include "report/Responses.h"
@@ -12,33 +12,17 @@ namespace valorin {
 
 namespace {
 
-std::string g17(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 std::string jsonFigure(const char* key, const std::optional<double>& v)
 {
-    std::string m = std::string("\"") + key + "\": ";
-    if (!v)
-        return m + "null";
-    if (std::isfinite(*v))
-        return m + g17(*v);
-    return m + "null, \"" + key + "_reason\": \"" +
-           (std::isnan(*v) ? "not a number" : *v > 0 ? "positive infinity" : "negative infinity") + "\"";
+    return v ? JsonMember(key, *v, false) : std::string("\"") + key + "\": null";
 }
 
 std::string textFigure(const std::optional<double>& v)
 {
     if (!v)
         return "-";
-    return std::isfinite(*v) ? g17(*v) : report::NonFiniteWord(*v);
+    return std::isfinite(*v) ? FullDigits(*v) : report::NonFiniteWord(*v);
 }
-
-std::string left(const std::string& s, std::size_t w) { return s.size() < w ? s + std::string(w - s.size(), ' ') : s + ' '; }
-std::string right(const std::string& s, std::size_t w) { return s.size() < w ? std::string(w - s.size(), ' ') + s : ' ' + s; }
 
 } // namespace
 
@@ -75,11 +59,11 @@ void WriteAnovaTableText(std::ostream& out, const FileReport& r)
     if (rows.empty())
         return;
     out << "  Analysis of variance in double precision (the report's table)\n";
-    out << "    " << left("Source", 20) << right("df", 6) << right("Sum of squares", 26) << right("Mean square", 26)
-        << right("F", 26) << right("p", 26) << "\n";
+    out << "    " << LeftCol("Source", 20) << RightCol("df", 6) << RightCol("Sum of squares", 26) << RightCol("Mean square", 26)
+        << RightCol("F", 26) << RightCol("p", 26) << "\n";
     for (const report::AnovaRow& a : rows)
-        out << "    " << left(a.source, 20) << right(std::to_string(a.df), 6) << right(textFigure(a.ss), 26)
-            << right(textFigure(a.ms), 26) << right(textFigure(a.f), 26) << right(textFigure(a.p), 26) << "\n";
+        out << "    " << LeftCol(a.source, 20) << RightCol(std::to_string(a.df), 6) << RightCol(textFigure(a.ss), 26)
+            << RightCol(textFigure(a.ms), 26) << RightCol(textFigure(a.f), 26) << RightCol(textFigure(a.p), 26) << "\n";
 }
 
 } // namespace valorin

@@ -11,7 +11,7 @@
 
 namespace valorin {
 
-FileReport AnalyzeFile(const std::string& path)
+FileReport AnalyzeFile(const std::string& path, bool keepLoaded)
 {
     FileReport r;
     r.file = path;
@@ -25,6 +25,8 @@ FileReport AnalyzeFile(const std::string& path)
         r.reason = loaded.reason;
         return r;
     }
+    if (keepLoaded)
+        r.loaded = std::make_unique<StoredSnapshot>(TakeSnapshot(a));
     // "Load Data": the count boxes, then RestoreParams on the main window's
     // start state.
     ParamForm form;

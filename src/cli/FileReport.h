@@ -12,6 +12,7 @@
 #include "analysis/RunDetails.h"
 #include "report/RecordedWindow.h"
 #include "assay/AssayData.h"
+#include "datafile/StoredSnapshot.h"
 
 namespace valorin {
 
@@ -24,6 +25,9 @@ struct FileReport {
     std::string reason; // for an unreadable file
     std::string sha256; // of the file's bytes; empty when they could not be read
     std::unique_ptr<AssayData> data;
+    // The record as the file gave it, before the capture; taken only when
+    // asked for (the PDF report's "changed since it was loaded").
+    std::unique_ptr<StoredSnapshot> loaded;
     RecordedWindow window;
     RunDetails details;
 };
@@ -31,7 +35,8 @@ struct FileReport {
 // Loads and analyses one file the way the desktop program does: the counts
 // come back through the count boxes (NumText, then ClampCount), the codes
 // through RestoreParams and the option groups, the real parameters through
-// NumText and ParseNum, then CaptureParams, then the run.
-FileReport AnalyzeFile(const std::string& path);
+// NumText and ParseNum, then CaptureParams, then the run. keepLoaded also
+// keeps the record as loaded (FileReport::loaded).
+FileReport AnalyzeFile(const std::string& path, bool keepLoaded = false);
 
 } // namespace valorin

@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QLocale>
 
-#include "datafile/Sha256.h"
 #include "datafile/StoredSnapshot.h"
-#include "datafile/VldFile.h"
 #include "report/Report.h"
 #include "report/render/ReportOutput.h"
 #include "report/render/RunStamp.h"
@@ -70,24 +68,21 @@ bool WritePdfReport(const FileReport& r, const std::string& dir, std::string* er
     if (r.outcome != Outcome::Results || !r.data)
         return false;
 
-    // The origin: the file as it lies on disk now, compared field by field
-    // with the record the run read (a capture may have clamped a count).
+    // The origin: the file as the load read it (its digest and its fields),
+    // compared field by field with the record the run read (a capture may
+    // have clamped a count).
+    if (!r.loaded || r.sha256.empty()) {
+        if (error)
+            *error = r.file + ": analysed without the record as loaded, so its report cannot say where it came from";
+        return false;
+    }
     report::FileOrigin origin;
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(r.file, ec);
     origin.path = ec ? r.file : abs.lexically_normal().string();
-    std::string why;
-    const std::optional<std::string> sha = Sha256OfFile(r.file, &why);
-    auto stored = std::make_unique<AssayData>();
-    StartAssay(*stored);
-    if (!sha || !ReadVldFile(r.file, *stored)) {
-        if (error)
-            *error = why.empty() ? r.file + ": the file could not be read again for its report" : why;
-        return false;
-    }
-    origin.sha256 = *sha;
-    origin.state = StoredFieldsDiffer(*r.data, TakeSnapshot(*stored)) ? report::FileOrigin::State::Changed
-                                                                      : report::FileOrigin::State::Unchanged;
+    origin.sha256 = r.sha256;
+    origin.state = StoredFieldsDiffer(*r.data, *r.loaded) ? report::FileOrigin::State::Changed
+                                                          : report::FileOrigin::State::Unchanged;
     origin.last = report::FileOrigin::Event::Loaded;
 
     report::ReportInput in;

@@ -28,7 +28,8 @@ public:
     PdfOutput(const PdfOutput&) = delete;
     PdfOutput& operator=(const PdfOutput&) = delete;
 
-    // Writes the PDF of a file whose analysis completed; a failed or
+    // Writes the PDF of a file whose analysis completed, analysed with
+    // AnalyzeFile(path, true) so that its origin is known; a failed or
     // unreadable file gets none (false, error empty). A PDF that cannot be
     // written: false, error names the file and the reason, nothing is left.
     bool Write(const FileReport& r, std::string* error) const;

@@ -6,6 +6,7 @@
 
 #include "assay/NumberText.h"
 #include "cli/AnovaJson.h"
+#include "cli/OutputFormat.h"
 
 namespace valorin {
 
@@ -17,78 +18,18 @@ constexpr const char* TestCaptions[3] = {"Significance of regression (p<0.05)", 
 constexpr const char* FigureKeys[6] = {"header", "potency", "percent_of_standard", "lower_limit",
                                        "upper_limit", "half_width_percent"};
 
-std::string g(double v, int digits)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
-}
-
-std::string full(double v) { return g(v, 17); }
-std::string full32(float v) { return g(v, 9); }
-
-// A JSON member "key": number, in full precision: 9 digits for a 32-bit
-// value, 17 for a double. JSON has no NaN or infinity: such a value is
-// written as null with the reason beside it, "key_reason". (A null without a
-// reason is a figure the run never formed.)
-std::string jsonMember(const std::string& key, double v, bool is32)
-{
-    std::string m = "\"" + key + "\": ";
-    if (std::isfinite(v))
-        return m + (is32 ? full32(static_cast<float>(v)) : full(v));
-    return m + "null, \"" + key + "_reason\": \""
-           + (std::isnan(v) ? "not a number" : v > 0 ? "positive infinity" : "negative infinity") + "\"";
-}
-
 // A tagged number, null while it is unset.
 std::string jsonNum(const std::string& key, const TaggedNum& n)
 {
     if (n.isUnset())
         return "\"" + key + "\": null";
-    return jsonMember(key, n.value(), n.kind() == NumKind::Float);
+    return JsonMember(key, n.value(), n.kind() == NumKind::Float);
 }
 
 // A 32-bit figure that stays NaN while the run never formed it.
 std::string jsonFloat(const std::string& key, float v)
 {
-    return std::isnan(v) ? "\"" + key + "\": null" : jsonMember(key, v, true);
-}
-
-// Text in a column `width` characters wide, aligned left: a text that fills
-// the column or is wider is followed by one space all the same, so it never
-// runs into the next column.
-std::string leftCol(const std::string& s, std::size_t width)
-{
-    return s.size() < width ? s + std::string(width - s.size(), ' ') : s + ' ';
-}
-
-// The same aligned right: at least one space before the text.
-std::string rightCol(const std::string& s, std::size_t width)
-{
-    return s.size() < width ? std::string(width - s.size(), ' ') + s : ' ' + s;
-}
-
-std::string jsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
+    return std::isnan(v) ? "\"" + key + "\": null" : JsonMember(key, v, true);
 }
 
 int smpCount(const FileReport& r) { return static_cast<int>(r.window.cells.size()); }
@@ -129,9 +70,9 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
         const auto& test = r.window.visibleTest(static_cast<ValidityTest>(t));
         if (t == 2 && !r.window.nonLinearityShown)
             continue;
-        out << "    " << leftCol(TestCaptions[t], 38);
+        out << "    " << LeftCol(TestCaptions[t], 38);
         if (test)
-            out << leftCol(test->text, 12) << (test->fails ? "FAIL" : "PASS");
+            out << LeftCol(test->text, 12) << (test->fails ? "FAIL" : "PASS");
         else
             out << "-";
         out << "\n";
@@ -139,9 +80,9 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
 
     // The last column is not padded beyond one character.
     const auto lastCol = [](const std::string& s) { return s.empty() ? std::string(" ") : s; };
-    out << "  Estimations\n    " << leftCol("", 12);
+    out << "  Estimations\n    " << LeftCol("", 12);
     for (int row = 1; row <= 5; ++row)
-        out << (row == 5 ? lastCol(EstimateRowLabels[row - 1]) : leftCol(EstimateRowLabels[row - 1], 24));
+        out << (row == 5 ? lastCol(EstimateRowLabels[row - 1]) : LeftCol(EstimateRowLabels[row - 1], 24));
     out << "\n";
     for (int col = 1; col <= smpCount(r); ++col) {
         const auto& cells = r.window.cells[static_cast<std::size_t>(col - 1)];
@@ -149,25 +90,25 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
             const auto& c = cells[static_cast<std::size_t>(row)];
             return c ? c->text : std::string();
         };
-        out << "    " << leftCol(text(0), 12);
+        out << "    " << LeftCol(text(0), 12);
         for (int row = 1; row <= 5; ++row)
-            out << (row == 5 ? lastCol(text(row)) : leftCol(text(row), 24));
+            out << (row == 5 ? lastCol(text(row)) : LeftCol(text(row), 24));
         out << "\n";
     }
 
     const AssayData& a = *r.data;
     const AnovaDf df = DegreesOfFreedom(a);
     out << "  Analysis of variance\n";
-    out << "    " << leftCol("Source", 20) << rightCol("df", 6) << rightCol("Sum of squares", 26)
-        << rightCol("Mean square", 26) << rightCol("F", 18) << rightCol("p", 18) << "\n";
+    out << "    " << LeftCol("Source", 20) << RightCol("df", 6) << RightCol("Sum of squares", 26)
+        << RightCol("Mean square", 26) << RightCol("F", 18) << RightCol("p", 18) << "\n";
     // A mean square exists only for a known sum of squares with degrees of freedom.
     auto row = [&](const char* name, int dof, double ss, bool known, int test) {
-        out << "    " << leftCol(name, 20) << rightCol(std::to_string(dof), 6);
-        out << rightCol(known ? full(ss) : "-", 26) << rightCol(known && dof > 0 ? full(ss / dof) : "-", 26);
+        out << "    " << LeftCol(name, 20) << RightCol(std::to_string(dof), 6);
+        out << RightCol(known ? FullDigits(ss) : "-", 26) << RightCol(known && dof > 0 ? FullDigits(ss / dof) : "-", 26);
         if (test >= 0 && r.details.tests[static_cast<std::size_t>(test)].made) {
             const auto& made = r.details.tests[static_cast<std::size_t>(test)];
             const auto& shown = r.window.tests[static_cast<std::size_t>(test)];
-            out << rightCol(full32(made.F), 18) << rightCol(shown ? full32(shown->p) : std::string("-"), 18);
+            out << RightCol(FullDigits32(made.F), 18) << RightCol(shown ? FullDigits32(shown->p) : std::string("-"), 18);
         }
         out << "\n";
     };
@@ -188,9 +129,9 @@ void WriteTextReport(std::ostream& out, const FileReport& r)
 
 void WriteJsonFile(std::ostream& out, const FileReport& r)
 {
-    out << "  {\"file\": " << jsonString(r.file) << ", \"outcome\": ";
+    out << "  {\"file\": " << JsonString(r.file) << ", \"outcome\": ";
     if (r.outcome == Outcome::Unreadable) {
-        out << "\"unreadable\", \"reason\": " << jsonString(r.reason) << ", " << JsonSha256Member(r) << "}";
+        out << "\"unreadable\", \"reason\": " << JsonString(r.reason) << ", " << JsonSha256Member(r) << "}";
         return;
     }
     out << (r.outcome == Outcome::Results ? "\"results\"" : "\"failure\"");
@@ -202,7 +143,7 @@ void WriteJsonFile(std::ostream& out, const FileReport& r)
         const auto& test = r.window.visibleTest(static_cast<ValidityTest>(t));
         out << (t ? ", " : "") << "\"" << TestKeys[t] << "\": ";
         if (test)
-            out << "{" << jsonMember("p", test->p, true) << ", \"text\": " << jsonString(test->text)
+            out << "{" << JsonMember("p", test->p, true) << ", \"text\": " << JsonString(test->text)
                 << ", \"fails\": " << (test->fails ? "true" : "false") << "}";
         else
             out << "null";
@@ -217,9 +158,9 @@ void WriteJsonFile(std::ostream& out, const FileReport& r)
             if (!c)
                 out << "null";
             else if (row == 0)
-                out << jsonString(c->text);
+                out << JsonString(c->text);
             else
-                out << "{" << jsonMember("value", c->value, false) << ", \"text\": " << jsonString(c->text) << "}";
+                out << "{" << JsonMember("value", c->value, false) << ", \"text\": " << JsonString(c->text) << "}";
         }
         out << "}";
     }
@@ -243,7 +184,7 @@ void WriteJsonFile(std::ostream& out, const FileReport& r)
         out << "null";
     out << ", \"total\": " << df.total << "},\n    " << jsonNum("ResVar", a.ResVar) << ", "
         << jsonNum("TQuant", a.TQuant) << ", "
-        << (r.details.slopeKnown ? jsonMember("Slope", r.details.Slope, true) : std::string("\"Slope\": null"))
+        << (r.details.slopeKnown ? JsonMember("Slope", r.details.Slope, true) : std::string("\"Slope\": null"))
         << ", " << jsonNum("CFactor", a.CFactor) << ",\n    \"per_sample\": [";
     const int smpN = static_cast<int>(a.SmpN.value());
     for (int s = 1; s <= smpN && s <= 32; ++s)

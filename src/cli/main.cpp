@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
         const valorin::Input& in = inputs[i];
         valorin::FileReport& r = job.report;
         if (in.error.empty()) {
-            r = valorin::AnalyzeFile(in.path);
+            r = valorin::AnalyzeFile(in.path, !pdfDir.empty());
         } else {
             r.file = in.path;
             r.outcome = valorin::Outcome::Unreadable;

@@ -98,8 +98,9 @@ private:
     // until a failing run, a closed results window or the next run.
     void keepRun(std::unique_ptr<CompletedRun> run);
     void discardRun();
-    // The file just loaded or saved (path in FileName) becomes the origin.
-    void rememberDataFile(bool saved);
+    // The file just loaded or saved (path in FileName), with the SHA-256 of
+    // its bytes, becomes the origin; an empty digest leaves none.
+    void rememberDataFile(bool saved, const std::string& sha256);
     report::Report currentReport() const;
 
     void buildControls();

@@ -1,4 +1,3 @@
-#include <QLocale>
 
 #include "analysis/AnalysisRun.h"
 #include "assay/Failure.h"
@@ -6,21 +5,11 @@
 #include "ui/CommandGuard.h"
 #include "report/render/RunStamp.h"
 #include "ui/MainWindow.h"
+#include "ui/RegionalSymbols.h"
 #include "ui/ResultsWindow.h"
 #include "ui/RunRecord.h"
 
 namespace valorin {
-
-namespace {
-
-// The user's regional symbols for the display patterns.
-DisplaySymbols regionalSymbols()
-{
-    const QLocale loc;
-    return DisplaySymbols{loc.decimalPoint().toStdString(), loc.groupSeparator().toStdString()};
-}
-
-} // namespace
 
 // "Analyze" / "&Analyze": close the editor (its page is committed), capture
 // the parameters, run the analysis into the results window. Any failure on
@@ -47,7 +36,7 @@ void MainWindow::RunAnalysis()
             auto run = std::make_unique<CompletedRun>();
             run->runTime = report::RunTimeNow();
             run->user = report::LoginName();
-            run->sym = regionalSymbols();
+            run->sym = RegionalSymbols();
             TeeSink sink(*resOut_, run->window);
             RunAnalysisSteps(data(), sink, run->sym, &run->details);
             run->data = std::make_unique<AssayData>(data());

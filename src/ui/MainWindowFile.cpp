@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include "datafile/Sha256.h"
 #include "datafile/VldFile.h"
 #include "ui/CommandGuard.h"
 #include "ui/MainWindow.h"
@@ -39,12 +40,13 @@ void MainWindow::readAssayFile(const QString& path)
     FileName = path;
     if (FileName.isEmpty())
         return;
-    const VldResult read = ReadVldFile(localPath(FileName), data());
+    std::string sha256; // of the very bytes the load reads
+    const VldResult read = ReadVldFile(localPath(FileName), data(), &sha256);
     if (!read) {
         Seams().Message(this, QStringLiteral("Load Data"), QString::fromStdString(read.reason), MsgIcon::Warning);
         return;
     }
-    rememberDataFile(false); // the record as the file gave it
+    rememberDataFile(false, sha256); // the record as the file gave it
     ParamForm form = readForm();
     ShowLoadedAssay(data(), form);
     applyForm(form);
@@ -66,7 +68,7 @@ void MainWindow::SaveAssayFile()
             Seams().Message(this, QStringLiteral("Save Data"), QString::fromStdString(written.reason),
                             MsgIcon::Warning);
         else
-            rememberDataFile(true);
+            rememberDataFile(true, Sha256OfFile(localPath(FileName)).value_or(std::string()));
     });
 }
 

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPrinter>
 
-#include "datafile/Sha256.h"
 #include "report/Report.h"
 #include "report/render/ReportOutput.h"
 #include "report/render/ReportPages.h"
@@ -47,16 +46,15 @@ void MainWindow::discardRun()
     report_ = nullptr;
 }
 
-void MainWindow::rememberDataFile(bool saved)
+void MainWindow::rememberDataFile(bool saved, const std::string& sha256)
 {
-    const std::optional<std::string> sha = Sha256OfFile(QFile::encodeName(FileName).toStdString());
-    if (!sha) { // loaded or written, yet unreadable now: nothing to trace it by
+    if (sha256.empty()) { // loaded or written, yet unreadable: nothing to trace it by
         origin_.reset();
         return;
     }
     auto o = std::make_unique<DataFileOrigin>();
     o->path = QFileInfo(FileName).absoluteFilePath().toStdString();
-    o->sha256 = *sha;
+    o->sha256 = sha256;
     o->snapshot = TakeSnapshot(data());
     o->last = saved ? report::FileOrigin::Event::Saved : report::FileOrigin::Event::Loaded;
     origin_ = std::move(o);

@@ -15,6 +15,7 @@
 #include "ui/CommandGuard.h"
 #include "ui/GridEdit.h"
 #include "ui/PasteBlock.h"
+#include "ui/RegionalSymbols.h"
 #include "ui/toolkit/CellEditor.h"
 #include "ui/toolkit/FitCaption.h"
 #include "ui/toolkit/Grid.h"
@@ -34,12 +35,6 @@ QString cellText(float v) { return v == 0.0f ? QString() : qs(NumTextF(v)); }
 float storedValue(const QString& text) { return ToStoredFloat(ParseNum(text.toStdString())); }
 
 QString label(const char* word, long long index) { return QLatin1String(word) + qs(IndexLabel(index)); }
-
-DisplaySymbols regionalSymbols()
-{
-    const QLocale loc;
-    return DisplaySymbols{loc.decimalPoint().toStdString(), loc.groupSeparator().toStdString()};
-}
 
 // A response as copied: the cell's digits without the sign position, a zero
 // before a leading point, the regional decimal symbol.
@@ -288,7 +283,7 @@ bool RawDataEditor::PasteText(const QString& text)
 {
     Grid& g = *TabRawIn;
     const int row = std::max(g.Row(), 1), col = std::max(g.Col(), 1);
-    const PasteBlock block = ReadPasteBlock(text, row, col, dilCount(), repCount(), regionalSymbols());
+    const PasteBlock block = ReadPasteBlock(text, row, col, dilCount(), repCount(), RegionalSymbols());
     if (!block.accepted()) {
         Seams().Message(this, QStringLiteral("Paste"), QStringLiteral("Nothing was pasted. ") + block.refusal,
                         MsgIcon::Warning);

@@ -54,7 +54,7 @@ private slots:
         shows them and the file's digest; the folder is made if missing. */
     void writesReport()
     {
-        const FileReport r = AnalyzeFile(example("randomised-blocks.vld").toStdString());
+        const FileReport r = AnalyzeFile(example("randomised-blocks.vld").toStdString(), true);
         QCOMPARE(int(r.outcome), int(Outcome::Results));
         const QString out = dir.filePath(QStringLiteral("new/folder"));
         std::string error;
@@ -78,7 +78,7 @@ private slots:
         const QString failing = dir.filePath(QStringLiteral("failing.vld"));
         QVERIFY(WriteVldFile(failing.toStdString(), *a));
         for (const QString& f : {failing, dir.filePath(QStringLiteral("missing.vld"))}) {
-            const FileReport r = AnalyzeFile(f.toStdString());
+            const FileReport r = AnalyzeFile(f.toStdString(), true);
             QVERIFY(r.outcome != Outcome::Results);
             std::string error;
             QVERIFY(!WritePdfReport(r, dir.path().toStdString(), &error));
