@@ -9,21 +9,13 @@
 #include "cli/FileReport.h"
 #include "cli/PdfOutput.h"
 #include "datafile/VldFile.h"
+#include "support/PdfText.h"
 
 using namespace valorin;
 
 namespace {
 
 QString example(const char* name) { return QStringLiteral(VALORIN_SOURCE_DIR "/examples/") + QLatin1String(name); }
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -59,7 +51,7 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("new/folder"));
         std::string error;
         QVERIFY2(WritePdfReport(r, out.toStdString(), &error), error.c_str());
-        const QString text = pdfText(out + QStringLiteral("/randomised-blocks.pdf"));
+        const QString text = PdfText(out + QStringLiteral("/randomised-blocks.pdf"));
         for (const auto& col : r.window.cells)
             for (int row = 1; row <= 5; ++row)
                 QVERIFY2(text.contains(QString::fromStdString(col[row]->text)), col[row]->text.c_str());

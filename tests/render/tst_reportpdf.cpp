@@ -13,6 +13,7 @@
 #include "render/support/ReportFixture.h"
 #include "report/render/ReportOutput.h"
 #include "report/render/ReportPages.h"
+#include "support/PdfText.h"
 
 using namespace valorin::report;
 
@@ -27,7 +28,6 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString pdfText(const QString& pdf) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
 QString pdfInfo(const QString& pdf) { return run(QStringLiteral("pdfinfo"), {pdf}); }
 
 // One word of `pdftotext -bbox`: its text and box, in points.
@@ -93,7 +93,7 @@ private slots:
     void textAndMetadata()
     {
         const QString pdf = write(SmallReport(), QStringLiteral("small.pdf"));
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf);
         for (const char* s : {"Assay report", "Preparations", "Regression", "Non-parallelism", "Non-linearity",
                               "Treatments", "Residual error", "Total", "396.0625", "< 0.0001", "Potency",
                               "% of Standard", "Lower Confidence Limit", "\u00b1%", "1.219", "121.869", FixtureSha256,
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(footers, pages.size());
         // Every replica's column header appears (in its column group), for
         // each preparation's table at least once.
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf);
         for (int r = 1; r <= 32; ++r)
             QVERIFY2(text.count(QStringLiteral("Replica %1 ").arg(r)) + text.count(QStringLiteral("Replica %1\n").arg(r)) >= 32,
                      qPrintable(QString::number(r)));

@@ -21,6 +21,7 @@
 #include "ui/ReportWindow.h"
 #include "ui/ResultsWindow.h"
 #include "ui/toolkit/Grid.h"
+#include "support/PdfText.h"
 
 using namespace valorin;
 
@@ -29,15 +30,6 @@ namespace {
 const char* const ReportEntries[] = {"mnuReportShow", "mnuReportPdf", "mnuReportPrint", "mnuReportCopy"};
 
 QString example(const char* name) { return QStringLiteral(VALORIN_SOURCE_DIR "/examples/") + QLatin1String(name); }
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString sha256Of(const QString& path)
 {
@@ -95,7 +87,7 @@ class TestReportMenu : public QObject {
         const QString path = dir.filePath(name);
         seams->saveAnswers << path;
         action("mnuReportPdf")->trigger();
-        return QFile::exists(path) ? pdfText(path) : QString();
+        return QFile::exists(path) ? PdfText(path) : QString();
     }
 
 private slots:
@@ -335,7 +327,7 @@ private slots:
         seams->printAnswer = true;
         action("mnuReportPrint")->trigger();
         QCOMPARE(seams->messages.size(), 0);
-        const QString text = pdfText(out);
+        const QString text = PdfText(out);
         QVERIFY(text.contains(QStringLiteral("Analysis of variance")));
         QVERIFY(text.contains(sha256Of(example("worked-example.vld"))));
     }
